@@ -1,0 +1,52 @@
+#pragma once
+
+#include "game/board.h"
+#include "platform/controls.h"
+#include "platform/form.h"
+#include "platform/image.h"
+#include "platform/mouse.h"
+#include "platform/panel.h"
+
+// The game's one window. It owns the controls, the board and the last hover cell, and every game
+// routine is one of its methods: the rules in game/, the drawing and the pointer in view/.
+class TForm1 : public TForm {
+public:
+    TForm1();
+
+    TPanel* pnl1 = nullptr;
+    TPanel* pnl2 = nullptr;
+    TButton* btnStart = nullptr;
+    TButton* btnClose = nullptr;
+    TImage* img1 = nullptr;
+    TButton* btnShow = nullptr;
+    TPanel* pnl3 = nullptr;
+    TLabel* lbl1 = nullptr;
+    TEdit* edt2 = nullptr;  // the mine count, as text
+    TLabel* lbl2 = nullptr;
+    TEdit* edt3 = nullptr;  // the found count, as text
+    TBoard Board;
+    TCellPos LastPos;  // the cell that last got the hover outline
+
+    // Window and button handlers.
+    void FormCreate(TObject* Sender);
+    void btnStartClick(TObject* Sender);
+    void btnCloseClick(TObject* Sender);
+    void btnShowClick(TObject* Sender);
+    void FormPaint(TObject* Sender);
+
+    // Dealing.
+    void ClearBoom();
+    void GrawBom();
+    void CalcNear(int Col, int Row);
+
+    // Drawing.
+    void box(TCellPos Pos);
+    void PrintWord();
+    void DrawOpen(TCellPos Pos);
+    void DrawNum(TCellPos Pos, int Number);
+    void DrawBom(TCellPos Pos);
+    void ShowWord();
+
+private:
+    void buildLayout();
+};

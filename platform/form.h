@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+#include <functional>
+
+class TImage;
+
+// A top-level window. OnPaint runs only when the window system asks for the window to be drawn
+// (first show, uncovering, restoring), never because a child repainted itself.
+class TForm : public QWidget {
+public:
+    TForm();
+
+    std::function<void()> OnPaint;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QList<TImage*> images_;
+    bool watching_ = false;
+};

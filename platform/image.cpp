@@ -1,0 +1,89 @@
+#include "platform/image.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+std::optional<TMouseButton> ToMouseButton(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::LeftButton:
+            return mbLeft;
+        case Qt::RightButton:
+            return mbRight;
+        case Qt::MiddleButton:
+            return mbMiddle;
+        default:
+            return std::nullopt;
+    }
+}
+
+TShiftState ToShiftState(const QMouseEvent& event) {
+    TShiftState shift = 0;
+    const Qt::KeyboardModifiers keys = event.modifiers();
+    const Qt::MouseButtons buttons = event.buttons();
+    if (keys & Qt::ShiftModifier) shift |= ssShift;
+    if (keys & Qt::AltModifier) shift |= ssAlt;
+    if (keys & Qt::ControlModifier) shift |= ssCtrl;
+    if (buttons & Qt::LeftButton) shift |= ssLeft;
+    if (buttons & Qt::RightButton) shift |= ssRight;
+    if (buttons & Qt::MiddleButton) shift |= ssMiddle;
+    return shift;
+}
+
+}  // namespace
+
+TImage::TImage(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
+
+TImage::~TImage() = default;
+
+TCanvas& TImage::Canvas() {
+    if (!canvas_) {
+        canvas_ = std::make_unique<TCanvas>(size());
+        canvas_->OnChange = [this](const QRect& area) { update(area); };
+    }
+    return *canvas_;
+}
+
+void TImage::paintEvent(QPaintEvent* event) {
+    if (!canvas_) return;
+    QPainter painter(this);
+    const QRect area = event->rect().intersected(canvas_->Bitmap().rect());
+    painter.drawImage(area.topLeft(), canvas_->Bitmap(), area);
+}
+
+bool TImage::isUnder(QPoint windowPos) const {
+    const QWidget* top = window();
+    return top->childAt(windowPos) == this;
+}
+
+void TImage::RouteWindowMouse(const QMouseEvent& event) {
+    const QPointF at = event.position();
+    const QPoint windowPos(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
+    const QPoint local = mapFrom(window(), windowPos);
+    const auto button = ToMouseButton(event.button());
+
+    switch (event.type()) {
+        case QEvent::MouseButtonPress:
+            if (button == mbLeft) leftPressedHere_ = isUnder(windowPos);
+            break;
+        case QEvent::MouseMove: {
+            const bool dragging = leftPressedHere_ && (event.buttons() & Qt::LeftButton);
+            if ((dragging || isUnder(windowPos)) && OnMouseMove)
+                OnMouseMove(ToShiftState(event), local.x(), local.y());
+            break;
+        }
+        case QEvent::MouseButtonRelease: {
+            if (!button) break;
+            const bool fromHere = *button == mbLeft && leftPressedHere_;
+            if (*button == mbLeft) leftPressedHere_ = false;
+            if ((fromHere || isUnder(windowPos)) && OnMouseUp)
+                OnMouseUp(*button, ToShiftState(event), local.x(), local.y());
+            break;
+        }
+        default:
+            break;
+    }
+}

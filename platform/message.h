@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QMessageBox;
+
+// Shows Text in a modal box with one OK button and returns once the player dismisses it.
+void ShowMessage(const QString& Text);
+
+// The box ShowMessage shows: centred on the screen, no icon, one OK button, titled with the
+// application title.
+std::unique_ptr<QMessageBox> MakeMessageBox(const QString& Text);
+
+// The program's file name without its directory, cut at the first dot, with its first character
+// kept and the rest in lower case.
+QString ApplicationTitle(const QString& programPath);
+
+// Tests take the messages for as long as one of these lives, instead of a modal box.
+class ScopedMessageSink {
+public:
+    using Sink = std::function<void(const QString&)>;
+    explicit ScopedMessageSink(Sink sink);
+    ~ScopedMessageSink();
+    ScopedMessageSink(const ScopedMessageSink&) = delete;
+    ScopedMessageSink& operator=(const ScopedMessageSink&) = delete;
+
+private:
+    Sink previous_;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+// A plain panel: button-face background, a one-pixel raised outer edge and an optional caption
+// drawn in the middle. Children sit inside the edge.
+class TPanel : public QWidget {
+public:
+    explicit TPanel(QWidget* parent, const QString& caption = {});
+
+    QString Caption() const { return caption_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString caption_;
+};

@@ -1,0 +1,154 @@
+// The board's figures at their pixel positions, and the settings they carry from one to the next.
+#include <gtest/gtest.h>
+
+#include "platform/canvas.h"
+#include "support/form_fixture.h"
+#include "support/pixels.h"
+
+namespace {
+
+using BoardDrawing = FormTest;
+
+TEST_F(BoardDrawing, TheFirstGridIsDrawnBeforeTheWindowShows) {
+    ASSERT_FALSE(form->isVisible());
+    const QImage& image = Bitmap();
+    EXPECT_EQ(image.size(), QSize(375, 357));
+    for (int c = 1; c <= BoardSize; ++c)
+        for (int r = 1; r <= BoardSize; ++r) {
+            ASSERT_TRUE(OutlineIs(image, {c, r}, clBlack));
+            ASSERT_TRUE(InsideIs(image, {c, r}, clWhite));
+        }
+    // The outer border runs from (25, 25) to (345, 345); the formula's cell 0 stays empty.
+    EXPECT_TRUE(AreaIs(image, QRect(0, 0, 375, 25), clWhite));
+    EXPECT_TRUE(AreaIs(image, QRect(0, 0, 25, 357), clWhite));
+    EXPECT_TRUE(AreaIs(image, QRect(346, 0, 29, 357), clWhite));
+    EXPECT_TRUE(AreaIs(image, QRect(0, 346, 375, 11), clWhite));
+    EXPECT_EQ(Canvas().Pixel(345, 345), clBlack);
+    EXPECT_EQ(Canvas().Brush.Style, bsClear);
+    EXPECT_EQ(Canvas().Brush.Color, clWhite);
+}
+
+TEST_F(BoardDrawing, CellRectanglesLieOnTheGridFormula) {
+    Canvas().Pen.Color = clRed;
+    for (const TCellPos cell : {TCellPos{1, 1}, TCellPos{16, 16}, TCellPos{7, 3}, TCellPos{16, 1}}) {
+        form->DrawOpen(cell);
+        EXPECT_TRUE(OutlineIs(Bitmap(), cell, clRed));
+        EXPECT_TRUE(InsideIs(Bitmap(), cell, clSilver));
+        // Just outside: the neighbours' insides or the margin, untouched.
+        const int left = 20 * cell.Col + 5, top = 20 * cell.Row + 5;
+        EXPECT_NE(Canvas().Pixel(left - 1, top + 10), clSilver);
+        EXPECT_NE(Canvas().Pixel(left + 21, top + 10), clSilver);
+        EXPECT_NE(Canvas().Pixel(left + 10, top + 21), clSilver);
+    }
+    // Cell (16, 16) ends at (346, 346) exclusive.
+    EXPECT_EQ(Canvas().Pixel(345, 345), clRed);
+    EXPECT_EQ(Canvas().Pixel(346, 346), clWhite);
+}
+
+TEST_F(BoardDrawing, DrawOpenLeavesTheBrushClearAndWhite) {
+    form->DrawOpen({4, 4});
+    EXPECT_EQ(Canvas().Brush.Style, bsClear);
+    EXPECT_EQ(Canvas().Brush.Color, clWhite);
+}
+
+TEST_F(BoardDrawing, DrawNumWritesTheNumberAtItsOriginInRed) {
+    const TCellPos cell{6, 9};
+    form->DrawNum(cell, 3);
+    EXPECT_TRUE(form->Board[cell].Opened);
+    EXPECT_EQ(Canvas().Font.Color, clRed);
+    EXPECT_EQ(Canvas().Font.Size, 10);
+
+    // The same digit on a silver canvas at (0, 0), moved to (20c + 13, 20r + 8), must match
+    // the cell's inside pixel for pixel.
+    TCanvas reference(QSize(20, 20));
+    reference.Brush.Color = clSilver;
+    reference.Pen.Color = clSilver;
+    reference.Rectangle(0, 0, 20, 20);
+    reference.Brush.Style = bsClear;
+    reference.Font.Color = clRed;
+    reference.Font.Size = 10;
+    reference.TextOut(0, 0, QStringLiteral("3"));
+    const int x0 = 20 * cell.Col + 13, y0 = 20 * cell.Row + 8;
+    int ink = 0;
+    for (int y = 20 * cell.Row + 6; y <= 20 * cell.Row + 24; ++y)
+        for (int x = 20 * cell.Col + 6; x <= 20 * cell.Col + 24; ++x) {
+            const int rx = x - x0, ry = y - y0;
+            const QRgb expected = rx >= 0 && ry >= 0 && rx < 20 && ry < 20 ? reference.Pixel(rx, ry) : clSilver;
+            ASSERT_EQ(Canvas().Pixel(x, y), expected) << "at " << x << ", " << y;
+            ink += expected == clRed;
+        }
+    EXPECT_GT(ink, 5);
+}
+
+TEST_F(BoardDrawing, DrawNumWithZeroLeavesTheCellBlankSilver) {
+    Canvas().Pen.Color = clRed;
+    form->DrawNum({2, 2}, 0);
+    EXPECT_TRUE(form->Board(2, 2).Opened);
+    EXPECT_TRUE(InsideIs(Bitmap(), {2, 2}, clSilver));
+    EXPECT_TRUE(OutlineIs(Bitmap(), {2, 2}, clRed));
+}
+
+TEST_F(BoardDrawing, DrawBomIsAMaroonRingInTheEllipseBox) {
+    const TCellPos cell{5, 12};
+    form->DrawOpen(cell);
+    form->DrawBom(cell);
+    EXPECT_EQ(Canvas().Pen.Color, clMaroon);
+    const int x = 20 * cell.Col, y = 20 * cell.Row;
+    EXPECT_EQ(BoundsOf(Bitmap(), CellOutlineBox(cell), clMaroon), QRect(x + 6, y + 6, 19, 19));
+    EXPECT_EQ(Canvas().Pixel(x + 15, y + 6), clMaroon);
+    EXPECT_EQ(Canvas().Pixel(x + 24, y + 15), clMaroon);
+    EXPECT_EQ(Canvas().Pixel(x + 15, y + 15), clSilver);  // a clear brush: a ring, not a disc
+    EXPECT_FALSE(form->Board[cell].Opened);
+}
+
+TEST_F(BoardDrawing, PrintWordWithAClearBrushKeepsContentsAndBlackensOutlines) {
+    Canvas().Pen.Color = clRed;
+    form->DrawNum({3, 3}, 5);
+    form->DrawOpen({4, 3});
+    const QImage before = Bitmap().copy(CellInside({3, 3}));
+    form->PrintWord();
+    EXPECT_EQ(Bitmap().copy(CellInside({3, 3})), before);
+    EXPECT_TRUE(InsideIs(Bitmap(), {4, 3}, clSilver));
+    EXPECT_TRUE(OutlineIs(Bitmap(), {3, 3}, clBlack));
+    EXPECT_TRUE(OutlineIs(Bitmap(), {4, 3}, clBlack));
+    EXPECT_EQ(Canvas().Pen.Color, clBlack);
+}
+
+TEST_F(BoardDrawing, ANewGameWipesTheGridWhite) {
+    Canvas().Pen.Color = clRed;
+    form->DrawNum({3, 3}, 5);
+    form->DrawBom({9, 9});
+    form->btnStartClick(nullptr);
+    for (int c = 1; c <= BoardSize; ++c)
+        for (int r = 1; r <= BoardSize; ++r) {
+            ASSERT_TRUE(OutlineIs(Bitmap(), {c, r}, clBlack));
+            ASSERT_TRUE(InsideIs(Bitmap(), {c, r}, clWhite));
+        }
+    EXPECT_EQ(Canvas().Brush.Style, bsClear);
+    EXPECT_EQ(Canvas().Pen.Color, clBlack);
+    // The font settings carry over into the new game.
+    EXPECT_EQ(Canvas().Font.Size, 10);
+}
+
+TEST_F(BoardDrawing, ShowWordOutlinesTurnMaroonAfterTheFirstMine) {
+    SetMines({{1, 5}, {10, 10}});
+    Canvas().Pen.Color = clRed;
+    form->ShowWord();
+    const QImage& image = Bitmap();
+    // Column 1's left edge (x = 25) is drawn by column 1 alone: black above the first mine,
+    // maroon below it, where every outline came after the first ring.
+    for (int r = 1; r <= 4; ++r) EXPECT_TRUE(AreaIs(image, QRect(25, 20 * r + 6, 1, 19), clBlack)) << r;
+    for (int r = 6; r <= 16; ++r) EXPECT_TRUE(AreaIs(image, QRect(25, 20 * r + 6, 1, 19), clMaroon)) << r;
+    EXPECT_TRUE(OutlineIs(image, {16, 16}, clMaroon));
+    // Mines get a ring and stay covered; every other cell is uncovered and silver.
+    for (int c = 1; c <= BoardSize; ++c)
+        for (int r = 1; r <= BoardSize; ++r) {
+            const bool mine = form->Board(c, r).Num == MineValue;
+            ASSERT_EQ(form->Board(c, r).Opened, !mine) << c << ", " << r;
+        }
+    EXPECT_EQ(Canvas().Pixel(20 * 1 + 15, 20 * 5 + 6), clMaroon);
+    EXPECT_EQ(Canvas().Pixel(20 * 1 + 15, 20 * 5 + 15), clWhite);
+    EXPECT_EQ(Canvas().Pixel(20 * 1 + 15, 20 * 1 + 15), clSilver);
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+// The window as the player meets it: layout, texts, buttons and repainting.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTest>
+#include <QTextLayout>
+
+#include "support/form_fixture.h"
+#include "support/pixels.h"
+
+namespace {
+
+using MainWindow = FormTest;
+
+
+TEST_F(MainWindow, TheWindowOpensWithItsCaptionAtItsDesignedPlaceAndSize) {
+    ShowForm();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Dravik"));
+    EXPECT_EQ(form->pos(), QPoint(192, 107));
+    EXPECT_EQ(form->size(), QSize(502, 403));
+    const Qt::WindowFlags flags = form->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+}
+
+TEST_F(MainWindow, EveryControlHasItsDesignedGeometryAndParent) {
+    ShowForm();
+    TForm1& f = *form;
+    const struct {
+        const char* name;
+        QWidget* control;
+        QWidget* parent;
+        QRect geometry;
+    } cases[] = {
+        {"pnl1", f.pnl1, &f, {0, 0, 502, 359}},     {"img1", f.img1, f.pnl1, {1, 1, 375, 357}},
+        {"pnl3", f.pnl3, f.pnl1, {376, 1, 125, 357}}, {"lbl1", f.lbl1, f.pnl3, {8, 16, 65, 13}},
+        {"edt2", f.edt2, f.pnl3, {72, 13, 33, 21}},   {"edt3", f.edt3, f.pnl3, {72, 45, 33, 21}},
+        {"pnl2", f.pnl2, &f, {0, 359, 502, 44}},      {"btnStart", f.btnStart, f.pnl2, {328, 8, 75, 25}},
+        {"btnClose", f.btnClose, f.pnl2, {416, 8, 75, 25}}, {"btnShow", f.btnShow, f.pnl2, {88, 8, 75, 25}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.control->parentWidget(), c.parent) << c.name;
+        EXPECT_EQ(c.control->geometry(), c.geometry) << c.name;
+    }
+    // The second label sizes itself to its caption, four trailing blanks included.
+    EXPECT_EQ(f.lbl2->pos(), QPoint(8, 48));
+    EXPECT_EQ(f.lbl2->height(), 13);
+    EXPECT_EQ(f.lbl2->width(), f.lbl2->fontMetrics().horizontalAdvance(QStringLiteral("發現數量    ")));
+    EXPECT_GT(f.lbl2->width(), f.lbl2->fontMetrics().horizontalAdvance(QStringLiteral("發現數量")));
+}
+
+TEST_F(MainWindow, CaptionsTextsAndStates) {
+    ShowForm();
+    TForm1& f = *form;
+    EXPECT_EQ(f.lbl1->text(), QStringLiteral("炸彈總數"));
+    EXPECT_EQ(f.lbl2->text(), QStringLiteral("發現數量    "));
+    EXPECT_EQ(f.btnStart->text(), QStringLiteral("開始"));
+    EXPECT_EQ(f.btnClose->text(), QStringLiteral("關閉"));
+    EXPECT_EQ(f.btnShow->text(), QStringLiteral("秀"));
+    EXPECT_EQ(f.pnl1->Caption(), QStringLiteral("pnl1"));
+    EXPECT_EQ(f.pnl2->Caption(), QString());
+    EXPECT_EQ(f.pnl3->Caption(), QString());
+    EXPECT_EQ(f.edt2->Text(), QStringLiteral("51"));
+    EXPECT_EQ(f.edt3->Text(), QStringLiteral("0"));
+    EXPECT_TRUE(f.edt2->isReadOnly());  // made so by the first deal, before the window showed
+    EXPECT_TRUE(f.edt3->isReadOnly());
+    EXPECT_FALSE(f.btnShow->isVisible());
+    for (QWidget* w : std::initializer_list<QWidget*>{f.pnl1, f.pnl2, f.pnl3, f.img1, f.lbl1, f.lbl2,
+                                                     f.edt2, f.edt3, f.btnStart, f.btnClose})
+        EXPECT_TRUE(w->isVisible()) << w->metaObject()->className();
+}
+
+TEST_F(MainWindow, TabOrderRunsThroughTheBoxesThenTheButtons) {
+    ShowForm();
+    TForm1& f = *form;
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_EQ(QApplication::focusWidget(), f.edt2);  // the first stop has the focus at start
+    for (QWidget* expected : std::initializer_list<QWidget*>{f.edt3, f.btnStart, f.btnClose, f.edt2}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), expected) << expected->metaObject()->className();
+    }
+}
+
+TEST_F(MainWindow, CountersAreWhiteBoxesAndPanelsHaveARaisedEdge) {
+    ShowForm();
+    const QImage boxes = form->edt3->grab().toImage();
+    EXPECT_EQ(boxes.pixel(28, 10) & 0xffffffu, clWhite);
+    const QImage panel = form->pnl2->grab().toImage();
+    EXPECT_EQ(panel.pixel(0, 0) & 0xffffffu, clBtnHighlight);
+    EXPECT_EQ(panel.pixel(10, 0) & 0xffffffu, clBtnHighlight);
+    EXPECT_EQ(panel.pixel(0, 20) & 0xffffffu, clBtnHighlight);
+    EXPECT_EQ(panel.pixel(501, 20) & 0xffffffu, clBtnShadow);
+    EXPECT_EQ(panel.pixel(10, 43) & 0xffffffu, clBtnShadow);
+    EXPECT_EQ(panel.pixel(10, 20) & 0xffffffu, clBtnFace);
+}
+
+TEST_F(MainWindow, CaptionsUseATraditionalChineseFace) {
+    QTextLayout layout(QStringLiteral("炸彈總數發現數量開始關閉"), form->lbl1->font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    ASSERT_FALSE(runs.isEmpty());
+    for (const QGlyphRun& run : runs)
+        EXPECT_TRUE(run.rawFont().familyName().endsWith(QStringLiteral(" TC"))) << run.rawFont().familyName().toStdString();
+}
+
+TEST_F(MainWindow, TheImageShowsTheBitmapAtItsCornerAndTheCaptionOnlyBeyondIt) {
+    ShowForm();
+    EXPECT_EQ(form->img1->grab(QRect(0, 0, 375, 357)).toImage().convertToFormat(QImage::Format_RGB32),
+              Bitmap());
+
+    form->resize(900, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(form->pnl2->geometry(), QRect(0, 656, 900, 44));
+    EXPECT_EQ(form->pnl1->geometry(), QRect(0, 0, 900, 656));
+    EXPECT_EQ(form->pnl3->geometry(), QRect(774, 1, 125, 654));
+    EXPECT_EQ(form->img1->geometry(), QRect(1, 1, 773, 654));
+    EXPECT_EQ(Bitmap().size(), QSize(375, 357));  // the bitmap never grows
+
+    const QImage shown = form->pnl1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown.copy(1, 1, 375, 357), Bitmap());  // still at the top left
+    // Beyond the bitmap the panel shows through, its caption in the middle.
+    const QRect middle(450 - 30, 328 - 10, 60, 20);
+    EXPECT_FALSE(BoundsOf(shown, middle, clWindowText).isEmpty());
+    EXPECT_TRUE(AreaIs(shown, QRect(380, 10, 20, 300), clBtnFace));
+}
+
+TEST_F(MainWindow, StartDealsAFreshGameAndResetsTheFoundCount) {
+    ShowForm();
+    form->edt3->SetText(QStringLiteral("7"));
+    form->DrawNum({4, 4}, 2);
+    form->Board(4, 4).Flagged = true;
+    const TBoard before = form->Board;
+    QTest::mouseClick(form->btnStart, Qt::LeftButton);
+    EXPECT_EQ(form->edt3->Text(), QStringLiteral("0"));
+    EXPECT_TRUE(IsFreshDeal(form->Board, 51));
+    bool moved = false;
+    for (int c = 1; c <= BoardSize; ++c)
+        for (int r = 1; r <= BoardSize; ++r) moved |= before(c, r).Num != form->Board(c, r).Num;
+    EXPECT_TRUE(moved);
+    EXPECT_TRUE(OutlineIs(Bitmap(), {4, 4}, clBlack));
+    EXPECT_TRUE(InsideIs(Bitmap(), {4, 4}, clWhite));
+}
+
+TEST_F(MainWindow, RepaintingTheImageKeepsARedOutlineAndExposingTheWindowBlackensIt) {
+    ShowForm();
+    Canvas().Pen.Color = clRed;
+    form->box({3, 3});
+    form->img1->repaint();
+    form->pnl1->repaint();
+    form->img1->update();
+    QApplication::processEvents();
+    EXPECT_TRUE(OutlineIs(Bitmap(), {3, 3}, clRed));
+
+    // The window system drawing the window again is what redraws the outlines.
+    form->hide();
+    QApplication::processEvents();
+    ShowForm();
+    EXPECT_TRUE(OutlineIs(Bitmap(), {3, 3}, clBlack));
+}
+
+TEST_F(MainWindow, ShowRevealsTheBoard) {
+    form->btnShowClick(nullptr);
+    for (int c = 1; c <= BoardSize; ++c)
+        for (int r = 1; r <= BoardSize; ++r)
+            ASSERT_EQ(form->Board(c, r).Opened, form->Board(c, r).Num != MineValue);
+}
+
+TEST_F(MainWindow, CloseClosesTheWindow) {
+    ShowForm();
+    QTest::mouseClick(form->btnClose, Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+}
+
+}  // namespace

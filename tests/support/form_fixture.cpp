@@ -1,0 +1,44 @@
+#include "support/form_fixture.h"
+
+#include <QTest>
+
+FormTest::FormTest() = default;
+
+void FormTest::ShowForm() {
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+}
+
+void FormTest::SetMines(std::initializer_list<TCellPos> mines) {
+    form->ClearBoom();
+    for (const TCellPos mine : mines) {
+        form->Board[mine].Num = MineValue;
+        form->CalcNear(mine.Col, mine.Row);
+    }
+}
+
+testing::AssertionResult IsFreshDeal(const TBoard& board, int mines) {
+    int found = 0;
+    for (int c = 1; c <= BoardSize; ++c)
+        for (int r = 1; r <= BoardSize; ++r) {
+            const TCell& cell = board(c, r);
+            if (cell.Opened || cell.Flagged)
+                return testing::AssertionFailure() << "cell (" << c << ", " << r << ") is marked";
+            if (cell.Num == MineValue) {
+                ++found;
+                continue;
+            }
+            int around = 0;
+            for (int dc = -1; dc <= 1; ++dc)
+                for (int dr = -1; dr <= 1; ++dr)
+                    if ((dc || dr) && IsOnBoard(c + dc, r + dr) &&
+                        board(c + dc, r + dr).Num == MineValue)
+                        ++around;
+            if (cell.Num != around)
+                return testing::AssertionFailure() << "cell (" << c << ", " << r << ") counts "
+                                                   << cell.Num << ", its neighbours hold " << around;
+        }
+    if (found != mines)
+        return testing::AssertionFailure() << found << " mines, expected " << mines;
+    return testing::AssertionSuccess();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QStringList>
+#include <memory>
+#include <random>
+
+#include "app/Unit1.h"
+#include "platform/message.h"
+#include "platform/random.h"
+
+// A game window with a seeded generator and the messages collected instead of shown.
+class FormTest : public testing::Test {
+protected:
+    FormTest();
+
+    // The board canvas as it is now.
+    const QImage& Bitmap() { return form->img1->Canvas().Bitmap(); }
+    TCanvas& Canvas() { return form->img1->Canvas(); }
+    // Shows the window and waits until the window system has exposed it.
+    void ShowForm();
+    // Replaces the dealt board: every cell empty, then a mine on each given cell, counted.
+    void SetMines(std::initializer_list<TCellPos> mines);
+
+    std::mt19937 generator{20261218};
+    ScopedRandomSource random{[this](int n) {
+        return std::uniform_int_distribution<int>(0, n - 1)(generator);
+    }};
+    QStringList messages;
+    ScopedMessageSink sink{[this](const QString& text) { messages << text; }};
+    std::unique_ptr<TForm1> form = std::make_unique<TForm1>();
+};
+
+// The deal's invariant: exactly `mines` cells hold a mine, every other cell counts its mined
+// neighbours, and no cell is uncovered or flagged.
+testing::AssertionResult IsFreshDeal(const TBoard& board, int mines);

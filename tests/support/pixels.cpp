@@ -1,0 +1,54 @@
+#include "support/pixels.h"
+
+QString ColourName(QRgb rgb) {
+    rgb &= 0xffffffu;
+    switch (rgb) {
+        case clBlack: return QStringLiteral("black");
+        case clRed: return QStringLiteral("red");
+        case clBlue: return QStringLiteral("blue");
+        case clMaroon: return QStringLiteral("maroon");
+        case clSilver: return QStringLiteral("silver");
+        case clWhite: return QStringLiteral("white");
+        case clBtnFace: return QStringLiteral("button face");
+        default: return QStringLiteral("#%1").arg(rgb, 6, 16, QLatin1Char('0'));
+    }
+}
+
+testing::AssertionResult AreaIs(const QImage& image, const QRect& area, TColor colour) {
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb found = image.pixel(x, y) & 0xffffffu;
+            if (found != colour)
+                return testing::AssertionFailure()
+                       << "pixel (" << x << ", " << y << ") is " << ColourName(found).toStdString()
+                       << ", expected " << ColourName(colour).toStdString();
+        }
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult OutlineIs(const QImage& image, TCellPos cell, TColor colour) {
+    const QRect box = CellOutlineBox(cell);
+    for (const QRect& edge : {QRect(box.left(), box.top(), box.width(), 1),
+                              QRect(box.left(), box.bottom(), box.width(), 1),
+                              QRect(box.left(), box.top(), 1, box.height()),
+                              QRect(box.right(), box.top(), 1, box.height())}) {
+        auto result = AreaIs(image, edge, colour);
+        if (!result)
+            return result << " on the outline of cell (" << cell.Col << ", " << cell.Row << ")";
+    }
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult InsideIs(const QImage& image, TCellPos cell, TColor colour) {
+    auto result = AreaIs(image, CellInside(cell), colour);
+    if (!result) result << " inside cell (" << cell.Col << ", " << cell.Row << ")";
+    return result;
+}
+
+QRect BoundsOf(const QImage& image, const QRect& area, TColor colour) {
+    QRect bounds;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if ((image.pixel(x, y) & 0xffffffu) == colour) bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// The built game as a separate process, ended if the test leaves it running.
+class GameProcess {
+public:
+    explicit GameProcess(const std::string& executable);
+    ~GameProcess();
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    // The exit status once the process has ended by itself within the time, or nothing.
+    std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
+    bool Running();
+    pid_t Pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+struct Screenshot {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> rgb;  // 0xRRGGBB, row by row
+    std::uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// A connection to the X server named by DISPLAY, with the pointer driven through XTest.
+class X11Session {
+public:
+    X11Session();
+    ~X11Session();
+    X11Session(const X11Session&) = delete;
+    X11Session& operator=(const X11Session&) = delete;
+
+    bool Connected() const { return display_ != nullptr; }
+    // A mapped top-level window with this title, once one appears within the time.
+    std::optional<Window> FindWindow(const std::string& title, std::chrono::milliseconds timeout);
+    // The window's client area as the screen shows it.
+    Screenshot Capture(Window window);
+    // Root coordinates of the client area's top-left pixel.
+    void ClientOrigin(Window window, int& x, int& y);
+    void MovePointer(int rootX, int rootY);
+    void Press(unsigned button);
+    void Release(unsigned button);
+    void Click(unsigned button, int rootX, int rootY);
+
+private:
+    std::optional<Window> search(Window from, const std::string& title);
+    Display* display_ = nullptr;
+};
+
+// Polls until the condition holds or the time runs out; true if it held.
+template <typename Condition>
+bool WaitUntil(Condition condition, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (condition()) return true;
+        if (std::chrono::steady_clock::now() > end) return false;
+        struct timespec pause{0, 20'000'000};
+        nanosleep(&pause, nullptr);
+    }
+}

@@ -1,0 +1,66 @@
+// Saves a PNG of a top-level window, found by its title, as the X server shows it.
+// Usage: window_snapshot TITLE OUTPUT.png
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <cstdio>
+#include <string>
+
+// After Qt: Xlib's macros (Bool, Status) would break Qt's headers.
+#include <X11/Xlib.h>
+
+namespace {
+
+Window Search(Display* display, Window from, const std::string& title) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (!XQueryTree(display, from, &root, &parent, &children, &count)) return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
+            continue;
+        char* name = nullptr;
+        if (XFetchName(display, children[i], &name) && name) {
+            if (title == name) found = children[i];
+            XFree(name);
+        }
+        if (!found) found = Search(display, children[i], title);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s TITLE OUTPUT.png\n", argv[0]);
+        return 2;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "%s: cannot open the X display\n", argv[0]);
+        return 1;
+    }
+    const Window window = Search(display, DefaultRootWindow(display), argv[1]);
+    if (!window) {
+        std::fprintf(stderr, "%s: no window titled \"%s\"\n", argv[0], argv[1]);
+        return 1;
+    }
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, window, &attributes);
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    XCloseDisplay(display);
+
+    QGuiApplication application(argc, argv);
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, x, y, attributes.width, attributes.height);
+    if (!shot.save(QString::fromLocal8Bit(argv[2]), "PNG")) {
+        std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[2]);
+        return 1;
+    }
+    return 0;
+}
