@@ -14,6 +14,10 @@ constexpr int FormFontPixels = 11;
 TForm1::TForm1() {
     buildLayout();
     OnPaint = [this] { FormPaint(this); };
+    img1->OnMouseMove = [this](TShiftState Shift, int X, int Y) { img1MouseMove(img1, Shift, X, Y); };
+    img1->OnMouseUp = [this](TMouseButton Button, TShiftState Shift, int X, int Y) {
+        img1MouseUp(img1, Button, Shift, X, Y);
+    };
     QObject::connect(btnStart, &QPushButton::clicked, this, [this] { btnStartClick(btnStart); });
     QObject::connect(btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(btnClose); });
     QObject::connect(btnShow, &QPushButton::clicked, this, [this] { btnShowClick(btnShow); });

@@ -39,6 +39,14 @@ public:
     void GrawBom();
     void CalcNear(int Col, int Row);
 
+    // Opening cells.
+    void CalcStep(TCellPos Pos);
+    void CalcNoBom(TCellPos Pos);
+
+    // Flags and the win check.
+    void DrawFlag(TCellPos Pos);
+    void CalcWin();
+
     // Drawing.
     void box(TCellPos Pos);
     void PrintWord();
@@ -46,6 +54,12 @@ public:
     void DrawNum(TCellPos Pos, int Number);
     void DrawBom(TCellPos Pos);
     void ShowWord();
+
+    // Pointer input and the hover outline.
+    void img1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void img1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    TCellPos calc(int X, int Y);
+    static int unCarry(double Value);
 
 private:
     void buildLayout();

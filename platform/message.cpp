@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <utility>
 
 namespace {
@@ -27,6 +28,7 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const QString& Text) {
                                              ApplicationTitle(QCoreApplication::applicationFilePath()),
                                              Text, QMessageBox::Ok);
     box->setWindowModality(Qt::ApplicationModal);
+    box->button(QMessageBox::Ok)->setIcon(QIcon());  // no icon anywhere, not even on the button
     return box;
 }
 

@@ -30,6 +30,7 @@ TEST(MessageBox, HasTheTextOneOkButtonNoIconAndTheApplicationTitle) {
     EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
     ASSERT_EQ(box->buttons().size(), 1);
     EXPECT_EQ(box->standardButton(box->buttons().first()), QMessageBox::Ok);
+    EXPECT_TRUE(box->buttons().first()->icon().isNull());
     EXPECT_EQ(box->windowTitle(), QStringLiteral("dravik_tests"));
     EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(box->parentWidget(), nullptr);

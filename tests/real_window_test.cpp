@@ -1,6 +1,11 @@
 // The built game in a real window on an X server: what a player sees and clicks.
 #include <gtest/gtest.h>
 
+#include <X11/keysym.h>
+#include <unistd.h>
+
+#include <optional>
+
 #include "support/x11_session.h"
 
 namespace {
@@ -8,6 +13,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::uint32_t Black = 0x000000, White = 0xffffff, ButtonFace = 0xf0f0f0;
+constexpr std::uint32_t Red = 0xff0000, Blue = 0x0000ff;
 
 // The bitmap's corner sits at client (1, 1), inside the panel's edge.
 constexpr int BitmapX = 1, BitmapY = 1;
@@ -17,7 +23,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(x.Connected()) << "no X server: run the suite through the README's test command";
         ASSERT_TRUE(game.Running());
-        const auto found = x.FindWindow("Dravik", 30s);
+        const auto found = x.FindWindow("Dravik", game.Pid(), 30s);
         ASSERT_TRUE(found) << "no window \"Dravik\" appeared";
         window = *found;
         x.ClientOrigin(window, originX, originY);
@@ -26,6 +32,22 @@ protected:
     }
 
     Screenshot Shot() { return x.Capture(window); }
+    // Root coordinates of a point on the board's bitmap.
+    int RootX(int bx) const { return originX + BitmapX + bx; }
+    int RootY(int by) const { return originY + BitmapY + by; }
+    // The found-count box's pixels.
+    std::vector<std::uint32_t> FoundCount(const Screenshot& s) {
+        std::vector<std::uint32_t> box;
+        for (int y = 1 + 45; y < 1 + 45 + 21; ++y)
+            for (int x = 376 + 72; x < 376 + 72 + 33; ++x) box.push_back(s.at(x, y));
+        return box;
+    }
+    void CloseWithTheButton() {
+        x.Click(1, originX + 416 + 37, originY + 359 + 8 + 12);  // 關閉
+        const auto status = game.WaitForExit(20s);
+        ASSERT_TRUE(status) << "the game did not end after 關閉";
+        EXPECT_EQ(*status, 0);
+    }
     std::uint32_t BoardPixel(const Screenshot& s, int bx, int by) { return s.at(BitmapX + bx, BitmapY + by); }
 
     X11Session x;
@@ -52,10 +74,75 @@ TEST_F(RealWindow, ShowsTheGridAndClosesWithExitStatusZero) {
     EXPECT_EQ(BoardPixel(shot, 24, 24), White);
     EXPECT_EQ(shot.at(390, 300), ButtonFace);  // the side panel
 
-    x.Click(1, originX + 416 + 37, originY + 359 + 8 + 12);  // 關閉
-    const auto status = game.WaitForExit(20s);
-    ASSERT_TRUE(status) << "the game did not end after 關閉";
-    EXPECT_EQ(*status, 0);
+    CloseWithTheButton();
+}
+
+TEST_F(RealWindow, HoverFlagAndOpenWithTheRealMouse) {
+    // Hovering outlines the cell in red.
+    x.MovePointer(RootX(20 * 5 + 15), RootY(20 * 5 + 15));
+    EXPECT_TRUE(WaitUntil([&] { return BoardPixel(Shot(), 20 * 5 + 5, 20 * 5 + 15) == Red; }, 5s));
+
+    // A right click flags a cell and the found count changes.
+    const auto countBefore = FoundCount(Shot());
+    x.Click(3, RootX(20 * 10 + 15), RootY(20 * 3 + 15));
+    EXPECT_TRUE(WaitUntil([&] { return BoardPixel(Shot(), 20 * 10 + 13, 20 * 3 + 12) == Blue; }, 5s));
+    EXPECT_NE(FoundCount(Shot()), countBefore);
+
+    // A left click on a covered cell uncovers it.
+    x.Click(1, RootX(20 * 2 + 15), RootY(20 * 14 + 15));
+    EXPECT_TRUE(WaitUntil([&] { return BoardPixel(Shot(), 20 * 2 + 7, 20 * 14 + 7) != White ||
+                                       x.FindWindow("dravik", game.Pid(), 0ms).has_value(); }, 5s));
+    if (const auto box = x.FindWindow("dravik", game.Pid(), 500ms)) {
+        x.Key(*box, XK_Return);  // a mine, as it happens: dismiss the box
+        EXPECT_TRUE(WaitUntil([&] { return !x.FindWindow("dravik", game.Pid(), 0ms); }, 5s));
+    }
+    CloseWithTheButton();
+}
+
+TEST_F(RealWindow, AMineRevealsTheBoardBehindAModalBoxAndPlayGoesOn) {
+    // Open covered cells in turn until one holds a mine: 51 of 256 do.
+    std::optional<Window> box;
+    for (int c = 1; c <= 16 && !box; ++c)
+        for (int r = 1; r <= 16 && !box; ++r) {
+            if (BoardPixel(Shot(), 20 * c + 7, 20 * r + 7) != White) continue;  // already open
+            x.Click(1, RootX(20 * c + 15), RootY(20 * r + 15));
+            WaitUntil([&] { return BoardPixel(Shot(), 20 * c + 7, 20 * r + 7) != White ||
+                                   (box = x.FindWindow("dravik", game.Pid(), 0ms)).has_value(); }, 5s);
+        }
+    ASSERT_TRUE(box) << "no mine was found on the whole board";
+
+    // The revealed board is on screen behind the box: every cell silver, or a mine's ring.
+    const Screenshot revealed = Shot();
+    int rings = 0;
+    for (int c = 1; c <= 16; ++c)
+        for (int r = 1; r <= 16; ++r) {
+            const std::uint32_t inside = BoardPixel(revealed, 20 * c + 7, 20 * r + 7);
+            const bool ring = BoardPixel(revealed, 20 * c + 15, 20 * r + 6) == 0x800000;
+            rings += ring;
+            ASSERT_TRUE(inside == 0xc0c0c0 || ring) << c << ", " << r;
+        }
+    EXPECT_EQ(rings, 51);
+
+    // While the box is open clicks on the board change nothing on it.
+    const auto board = [&](const Screenshot& s) {
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < 357; ++y)
+            for (int x = 0; x < 375; ++x) pixels.push_back(BoardPixel(s, x, y));
+        return pixels;
+    };
+    x.Click(3, RootX(20 * 16 + 15), RootY(20 * 16 + 15));
+    x.Click(1, RootX(20 * 16 + 15), RootY(20 * 16 + 15));
+    x.Click(3, RootX(20 * 1 + 15), RootY(20 * 1 + 15));
+    usleep(300'000);
+    EXPECT_EQ(board(Shot()), board(revealed));
+
+    x.Key(*box, XK_Return);
+    ASSERT_TRUE(WaitUntil([&] { return !x.FindWindow("dravik", game.Pid(), 0ms); }, 5s)) << "Return did not dismiss the box";
+    // Play goes on: Start deals a fresh, covered board.
+    x.Click(1, originX + 328 + 37, originY + 359 + 8 + 12);  // 開始
+    EXPECT_TRUE(WaitUntil([&] { return BoardPixel(Shot(), 20 * 1 + 7, 20 * 1 + 7) == White &&
+                                       BoardPixel(Shot(), 20 * 16 + 7, 20 * 16 + 7) == White; }, 5s));
+    CloseWithTheButton();
 }
 
 }  // namespace

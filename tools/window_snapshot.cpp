@@ -12,6 +12,9 @@
 
 namespace {
 
+// Windows come and go while the tree is searched; a stale id is no reason to give up.
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
 Window Search(Display* display, Window from, const std::string& title) {
     Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
@@ -44,6 +47,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "%s: cannot open the X display\n", argv[0]);
         return 1;
     }
+    XSetErrorHandler(IgnoreXErrors);
     const Window window = Search(display, DefaultRootWindow(display), argv[1]);
     if (!window) {
         std::fprintf(stderr, "%s: no window titled \"%s\"\n", argv[0], argv[1]);

@@ -32,3 +32,11 @@ inline TBox MineBox(TCellPos Pos) {
     return {CellLeft(Pos) + EdgeWidth, CellTop(Pos) + EdgeWidth, CellLeft(Pos) + CellSize,
             CellTop(Pos) + CellSize};
 }
+
+// The flag's staff starts at the number's column, one pixel below the outline.
+inline TPoint FlagStaffTop(TCellPos Pos) {
+    return {NumberOrigin(Pos).X, CellTop(Pos) + EdgeWidth};
+}
+inline int FlagPennantWidth() { return static_cast<int>(std::lround(CellSize / 2.0)); }
+inline int FlagPennantHeight() { return static_cast<int>(std::lround(CellSize / 2.5)); }
+inline constexpr int FlagStaffLength = CellSize - EdgeWidth;

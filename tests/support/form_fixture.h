@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "app/Unit1.h"
 #include "platform/message.h"
@@ -21,6 +22,12 @@ protected:
     TCanvas& Canvas() { return form->img1->Canvas(); }
     // Shows the window and waits until the window system has exposed it.
     void ShowForm();
+    // The player releasing a button over the middle of a cell.
+    void ReleaseOver(TCellPos cell, TMouseButton button) {
+        form->img1MouseUp(form->img1, button, 0, 20 * cell.Col + 15, 20 * cell.Row + 15);
+    }
+    // The cells that are uncovered or flagged.
+    std::vector<TCellPos> OpenedCells() const;
     // Replaces the dealt board: every cell empty, then a mine on each given cell, counted.
     void SetMines(std::initializer_list<TCellPos> mines);
 

@@ -1,11 +1,12 @@
 #include "support/x11_session.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <csignal>
 #include <cstring>
 #include <ctime>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,7 +22,15 @@ GameProcess::GameProcess(const std::string& executable) {
     envp.push_back(nullptr);
     std::string program = executable;
     char* argv[] = {program.data(), nullptr};
-    if (posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) pid_ = -1;
+    const pid_t parent = getpid();
+    pid_ = fork();
+    if (pid_ == 0) {
+        // However the test ends, the game must not outlive it and hold the test's output open.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(127);
+        execve(program.c_str(), argv, envp.data());
+        _exit(127);
+    }
 }
 
 GameProcess::~GameProcess() {
@@ -46,13 +55,35 @@ std::optional<int> GameProcess::WaitForExit(std::chrono::milliseconds timeout) {
     return status_;
 }
 
-X11Session::X11Session() : display_(XOpenDisplay(nullptr)) {}
+namespace {
+
+// Windows come and go while the tree is searched; a stale id is not a reason to stop the test.
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+X11Session::X11Session() : display_(XOpenDisplay(nullptr)) { XSetErrorHandler(IgnoreXErrors); }
 
 X11Session::~X11Session() {
     if (display_) XCloseDisplay(display_);
 }
 
-std::optional<Window> X11Session::search(Window from, const std::string& title) {
+pid_t X11Session::WindowPid(Window window) {
+    const Atom property = XInternAtom(display_, "_NET_WM_PID", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    pid_t pid = 0;
+    if (XGetWindowProperty(display_, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                           &after, &data) == Success && data) {
+        if (count == 1 && format == 32) pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
+        XFree(data);
+    }
+    return pid;
+}
+
+std::optional<Window> X11Session::search(Window from, const std::string& title, pid_t pid) {
     Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(display_, from, &root, &parent, &children, &count)) return std::nullopt;
@@ -64,19 +95,19 @@ std::optional<Window> X11Session::search(Window from, const std::string& title) 
             continue;
         char* name = nullptr;
         if (XFetchName(display_, children[i], &name) && name) {
-            if (title == name) found = children[i];
+            if (title == name && (pid == 0 || WindowPid(children[i]) == pid)) found = children[i];
             XFree(name);
         }
-        if (!found) found = search(children[i], title);
+        if (!found) found = search(children[i], title, pid);
     }
     if (children) XFree(children);
     return found;
 }
 
-std::optional<Window> X11Session::FindWindow(const std::string& title,
+std::optional<Window> X11Session::FindWindow(const std::string& title, pid_t pid,
                                              std::chrono::milliseconds timeout) {
     std::optional<Window> found;
-    WaitUntil([&] { return (found = search(DefaultRootWindow(display_), title)).has_value(); }, timeout);
+    WaitUntil([&] { return (found = search(DefaultRootWindow(display_), title, pid)).has_value(); }, timeout);
     return found;
 }
 
@@ -120,4 +151,13 @@ void X11Session::Click(unsigned button, int rootX, int rootY) {
     MovePointer(rootX, rootY);
     Press(button);
     Release(button);
+}
+
+void X11Session::Key(Window window, KeySym key) {
+    XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+    XSync(display_, False);
+    const KeyCode code = XKeysymToKeycode(display_, key);
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    XSync(display_, False);
 }

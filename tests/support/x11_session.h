@@ -42,8 +42,9 @@ public:
     X11Session& operator=(const X11Session&) = delete;
 
     bool Connected() const { return display_ != nullptr; }
-    // A mapped top-level window with this title, once one appears within the time.
-    std::optional<Window> FindWindow(const std::string& title, std::chrono::milliseconds timeout);
+    // A mapped window with this title that belongs to the process, once one appears in time.
+    std::optional<Window> FindWindow(const std::string& title, pid_t pid, std::chrono::milliseconds timeout);
+    pid_t WindowPid(Window window);
     // The window's client area as the screen shows it.
     Screenshot Capture(Window window);
     // Root coordinates of the client area's top-left pixel.
@@ -52,9 +53,12 @@ public:
     void Press(unsigned button);
     void Release(unsigned button);
     void Click(unsigned button, int rootX, int rootY);
+    // A key pressed and released in the window, given the keyboard focus first as a window
+    // manager would.
+    void Key(Window window, KeySym key);
 
 private:
-    std::optional<Window> search(Window from, const std::string& title);
+    std::optional<Window> search(Window from, const std::string& title, pid_t pid);
     Display* display_ = nullptr;
 };
 

@@ -1,0 +1,107 @@
+// Uncovering cells with the left button, on small hand-made boards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "support/form_fixture.h"
+#include "support/pixels.h"
+
+namespace {
+
+using CellOpening = FormTest;
+
+bool Contains(const std::vector<TCellPos>& cells, TCellPos cell) {
+    return std::find(cells.begin(), cells.end(), cell) != cells.end();
+}
+
+TEST_F(CellOpening, ANumberedCellUncoversAloneInRed) {
+    SetMines({{5, 5}});
+    ReleaseOver({4, 4}, mbLeft);
+    EXPECT_EQ(OpenedCells(), (std::vector<TCellPos>{{4, 4}}));
+    EXPECT_TRUE(OutlineIs(Bitmap(), {4, 4}, clRed));
+    EXPECT_FALSE(BoundsOf(Bitmap(), CellInside({4, 4}), clRed).isEmpty());  // the "1"
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(CellOpening, ABlankCornerOpensItsRegionAndRimAndNoMine) {
+    // A wall of mines along column 4 and row 4 shuts the corner in.
+    SetMines({{4, 1}, {4, 2}, {4, 3}, {4, 4}, {1, 4}, {2, 4}, {3, 4}});
+    ReleaseOver({1, 1}, mbLeft);
+    const std::vector<TCellPos> region{{1, 1}, {1, 2}, {1, 3}, {2, 1}, {2, 2}, {2, 3}, {3, 1}, {3, 2}, {3, 3}};
+    EXPECT_EQ(OpenedCells(), region);
+    for (const TCellPos cell : region) {
+        EXPECT_TRUE(OutlineIs(Bitmap(), cell, clRed)) << cell.Col << ", " << cell.Row;
+        EXPECT_FALSE(form->Board[cell].Flagged);
+    }
+    EXPECT_TRUE(InsideIs(Bitmap(), {1, 1}, clSilver));
+    EXPECT_TRUE(InsideIs(Bitmap(), {4, 4}, clWhite));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(CellOpening, AFlaggedBlankNeighbourIsPaintedOverButNotPassedThrough) {
+    SetMines({{16, 16}});
+    for (const TCellPos flag : {TCellPos{1, 2}, TCellPos{2, 1}, TCellPos{2, 2}}) ReleaseOver(flag, mbRight);
+    ASSERT_EQ(form->edt3->Text(), QStringLiteral("3"));
+    ReleaseOver({1, 1}, mbLeft);
+    EXPECT_EQ(OpenedCells(), (std::vector<TCellPos>{{1, 1}, {1, 2}, {2, 1}, {2, 2}}));
+    for (const TCellPos flag : {TCellPos{1, 2}, TCellPos{2, 1}, TCellPos{2, 2}}) {
+        EXPECT_TRUE(form->Board[flag].Flagged);
+        EXPECT_TRUE(InsideIs(Bitmap(), flag, clSilver)) << "the flag is painted over";
+    }
+    EXPECT_EQ(form->edt3->Text(), QStringLiteral("3"));
+}
+
+TEST_F(CellOpening, ABoardWithoutMinesOpensWhollyFromTheBottomRightCorner) {
+    SetMines({});
+    ReleaseOver({16, 16}, mbLeft);
+    EXPECT_EQ(OpenedCells().size(), 256u);
+    for (int c = 1; c <= BoardSize; ++c)
+        for (int r = 1; r <= BoardSize; ++r) {
+            ASSERT_TRUE(InsideIs(Bitmap(), {c, r}, clSilver));
+            ASSERT_TRUE(OutlineIs(Bitmap(), {c, r}, clRed));
+        }
+}
+
+TEST_F(CellOpening, ABlankRegionFromTheMiddleStopsAtItsNumberedRim) {
+    SetMines({{1, 1}, {16, 16}, {8, 1}});
+    ReleaseOver({8, 8}, mbLeft);
+    const std::vector<TCellPos> opened = OpenedCells();
+    EXPECT_EQ(opened.size(), 253u);  // all but the three mines
+    EXPECT_FALSE(Contains(opened, {1, 1}));
+    EXPECT_FALSE(Contains(opened, {8, 1}));
+    EXPECT_FALSE(Contains(opened, {16, 16}));
+}
+
+TEST_F(CellOpening, AMineRevealsTheBoardAndSaysSoOnce) {
+    SetMines({{3, 3}, {9, 4}, {12, 12}});
+    ReleaseOver({12, 12}, mbRight);  // flagged before the loss: stays as it is
+    ReleaseOver({3, 3}, mbLeft);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("被炸死囉!!")});
+    for (int c = 1; c <= BoardSize; ++c)
+        for (int r = 1; r <= BoardSize; ++r) {
+            const bool unflaggedMine = form->Board(c, r).Num == MineValue && !form->Board(c, r).Flagged;
+            ASSERT_EQ(form->Board(c, r).Opened, !unflaggedMine) << c << ", " << r;
+        }
+    EXPECT_EQ(Canvas().Pixel(20 * 3 + 15, 20 * 3 + 6), clMaroon);   // the ring
+    EXPECT_EQ(Canvas().Pixel(20 * 12 + 15, 20 * 12 + 6), clMaroon);  // over the flag, too
+
+    // The unflagged mines still take clicks: a left one repeats the loss, a right one flags.
+    ReleaseOver({9, 4}, mbLeft);
+    EXPECT_EQ(messages.size(), 2);
+    ReleaseOver({9, 4}, mbRight);
+    EXPECT_TRUE(form->Board(9, 4).Flagged);
+    EXPECT_EQ(form->edt3->Text(), QStringLiteral("2"));
+    ReleaseOver({12, 12}, mbLeft);
+    EXPECT_EQ(messages.size(), 2);
+}
+
+TEST_F(CellOpening, UncoveringEveryCellWithoutAMineSaysNothing) {
+    SetMines({{1, 1}, {16, 16}});
+    for (int c = 1; c <= BoardSize; ++c)
+        for (int r = 1; r <= BoardSize; ++r)
+            if (form->Board(c, r).Num != MineValue) ReleaseOver({c, r}, mbLeft);
+    EXPECT_EQ(OpenedCells().size(), 254u);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+}  // namespace

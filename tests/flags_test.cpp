@@ -1,0 +1,77 @@
+// Flagging with the right button, the found count, and the check once flags match mines.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "support/form_fixture.h"
+#include "support/pixels.h"
+
+namespace {
+
+using Flags = FormTest;
+
+std::vector<TCellPos> Mines(const TBoard& board, bool mined) {
+    std::vector<TCellPos> cells;
+    for (int c = 1; c <= BoardSize; ++c)
+        for (int r = 1; r <= BoardSize; ++r)
+            if ((board(c, r).Num == MineValue) == mined) cells.push_back({c, r});
+    return cells;
+}
+
+TEST_F(Flags, AFlagCountsAndDrawsABluePennantOnItsStaff) {
+    const TCellPos cell{6, 9};
+    ReleaseOver(cell, mbRight);
+    EXPECT_EQ(form->edt3->Text(), QStringLiteral("1"));
+    EXPECT_TRUE(form->Board[cell].Opened);
+    EXPECT_TRUE(form->Board[cell].Flagged);
+    EXPECT_EQ(Canvas().Pen.Color, clBlue);
+
+    const int x0 = 20 * cell.Col + 13, y0 = 20 * cell.Row + 6;
+    EXPECT_EQ(BoundsOf(Bitmap(), CellOutlineBox(cell), clBlue), QRect(x0, y0, 11, 19));
+    // Two slanting and level pennant lines of ten pixels each and a staff of nineteen,
+    // sharing the staff's top pixel.
+    int blue = 0;
+    for (int y = y0; y < y0 + 19; ++y)
+        for (int x = x0; x <= x0 + 10; ++x) blue += Canvas().Pixel(x, y) == clBlue;
+    EXPECT_EQ(blue, 10 + 10 + 19 - 1);
+    EXPECT_TRUE(AreaIs(Bitmap(), QRect(x0, y0, 1, 19), clBlue));       // the staff
+    EXPECT_TRUE(AreaIs(Bitmap(), QRect(x0, y0 + 8, 11, 1), clBlue));   // the pennant's lower edge
+    EXPECT_EQ(Canvas().Pixel(x0 + 9, y0 + 7), clBlue);                 // the slant's last pixel
+    EXPECT_EQ(Canvas().Pixel(x0, y0 + 19), clRed);  // the staff's end pixel stays outline
+    EXPECT_EQ(Canvas().Pixel(x0 + 5, y0 + 12), clWhite);  // the covered cell is not repainted
+}
+
+TEST_F(Flags, FlagsOnEveryMineWin) {
+    const auto mines = Mines(form->Board, true);
+    ASSERT_EQ(mines.size(), 51u);
+    for (std::size_t i = 0; i + 1 < mines.size(); ++i) ReleaseOver(mines[i], mbRight);
+    EXPECT_TRUE(messages.isEmpty());
+    ReleaseOver(mines.back(), mbRight);
+    EXPECT_EQ(form->edt3->Text(), QStringLiteral("51"));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("您成功了!!")});
+}
+
+TEST_F(Flags, FlagsOffMinesTellHowManyAreLeftOnceAndOnlyOnce) {
+    const auto mines = Mines(form->Board, true);
+    const auto safe = Mines(form->Board, false);
+    for (std::size_t i = 0; i < 48; ++i) ReleaseOver(mines[i], mbRight);
+    for (std::size_t i = 0; i < 3; ++i) ReleaseOver(safe[i], mbRight);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("您只還差 3")});
+    ReleaseOver(mines[48], mbRight);  // the 52nd flag
+    EXPECT_EQ(form->edt3->Text(), QStringLiteral("52"));
+    EXPECT_EQ(messages.size(), 1);
+}
+
+TEST_F(Flags, StartClearsTheFlagsAndTheCount) {
+    ShowForm();
+    const auto oldMines = Mines(form->Board, true);
+    for (std::size_t i = 0; i < 20; ++i) ReleaseOver(oldMines[i], mbRight);
+    QTest::mouseClick(form->btnStart, Qt::LeftButton);
+    EXPECT_EQ(form->edt3->Text(), QStringLiteral("0"));
+    EXPECT_TRUE(OpenedCells().empty());
+    // Only the new game's flags count towards the check.
+    for (const TCellPos mine : Mines(form->Board, true)) ReleaseOver(mine, mbRight);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("您成功了!!")});
+}
+
+}  // namespace

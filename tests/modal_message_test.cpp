@@ -1,0 +1,91 @@
+// The real message boxes during play: modal, and shown over a board that is already drawn.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include "support/form_fixture.h"
+
+namespace {
+
+// Takes a picture of the game window, as the screen holds it, the moment a message box shows.
+class ScreenAtMessage : public QObject {
+public:
+    explicit ScreenAtMessage(TForm1& form) : form_(form) { qApp->installEventFilter(this); }
+    ~ScreenAtMessage() override { qApp->removeEventFilter(this); }
+    QImage picture;
+    QString text;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && picture.isNull())
+            if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+                text = box->text();
+                picture = form_.screen()->grabWindow(form_.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+            }
+        return false;
+    }
+
+private:
+    TForm1& form_;
+};
+
+class ModalMessages : public FormTest {
+protected:
+    QPoint OnCell(TCellPos c) { return form->img1->mapTo(form.get(), QPoint(20 * c.Col + 15, 20 * c.Row + 15)); }
+};
+
+TEST_F(ModalMessages, TheRevealIsOnScreenBeforeTheBoxAndClicksWaitUntilItCloses) {
+    ShowForm();
+    SetMines({{3, 3}, {9, 9}});
+    ScopedMessageSink realBoxes({});
+    ScreenAtMessage screen(*form);
+    bool wasOpen = false;
+    QTimer::singleShot(50, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        wasOpen = box != nullptr;
+        // Clicks on the board while the box is open: a flag and a second loss, if they got in.
+        QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, OnCell({9, 9}));
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, OnCell({9, 9}));
+        if (box) QTest::keyClick(box, Qt::Key_Return);
+    });
+    QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, OnCell({3, 3}));
+
+    EXPECT_TRUE(wasOpen);
+    EXPECT_EQ(screen.text, QStringLiteral("被炸死囉!!"));
+    ASSERT_FALSE(screen.picture.isNull());
+    const QPoint ring = form->img1->mapTo(form.get(), QPoint(20 * 3 + 15, 20 * 3 + 6));
+    EXPECT_EQ(screen.picture.pixel(ring) & 0xffffffu, clMaroon);
+    EXPECT_FALSE(form->Board(9, 9).Flagged);
+    EXPECT_EQ(form->edt3->Text(), QStringLiteral("0"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // Once it is dismissed, play goes on.
+    QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, OnCell({9, 9}));
+    EXPECT_TRUE(form->Board(9, 9).Flagged);
+    EXPECT_EQ(form->edt3->Text(), QStringLiteral("1"));
+}
+
+TEST_F(ModalMessages, TheNewFlagAndCountAreOnScreenBeforeTheVerdict) {
+    ShowForm();
+    SetMines({{3, 3}});
+    form->edt2->SetText(QStringLiteral("1"));
+    ScopedMessageSink realBoxes({});
+    ScreenAtMessage screen(*form);
+    QTimer::singleShot(50, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Return);
+    });
+    QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, OnCell({3, 3}));
+    EXPECT_EQ(screen.text, QStringLiteral("您成功了!!"));
+    ASSERT_FALSE(screen.picture.isNull());
+    const QPoint staff = form->img1->mapTo(form.get(), QPoint(20 * 3 + 13, 20 * 3 + 12));
+    EXPECT_EQ(screen.picture.pixel(staff) & 0xffffffu, clBlue);
+    const QImage count = screen.picture.copy(QRect(form->edt3->mapTo(form.get(), QPoint(0, 0)), form->edt3->size()));
+    EXPECT_EQ(count, form->edt3->grab().toImage().convertToFormat(QImage::Format_RGB32));
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// The board's pointer handlers reached through real window-system mouse events, the toolkit's
+// implicit grab included.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QWindow>
+
+#include "support/form_fixture.h"
+#include "support/pixels.h"
+
+namespace {
+
+struct Call {
+    bool up;  // a release, or else a move
+    TMouseButton button;
+    int x, y;
+    friend bool operator==(const Call&, const Call&) = default;
+    friend void PrintTo(const Call& c, std::ostream* os) {
+        *os << (c.up ? "up " : "move ") << c.button << " at " << c.x << ", " << c.y;
+    }
+};
+
+class MouseRouting : public FormTest {
+protected:
+    void SetUp() override {
+        ShowForm();
+        auto move = form->img1->OnMouseMove;
+        form->img1->OnMouseMove = [this, move](TShiftState shift, int x, int y) {
+            calls.push_back({false, mbLeft, x, y});
+            move(shift, x, y);
+        };
+        auto up = form->img1->OnMouseUp;
+        form->img1->OnMouseUp = [this, up](TMouseButton button, TShiftState shift, int x, int y) {
+            calls.push_back({true, button, x, y});
+            up(button, shift, x, y);
+        };
+    }
+
+    QWindow* Window() { return form->windowHandle(); }
+    // The window system reports the pointer's arrival before a press there; start from that.
+    void PointAt(QPoint at) {
+        QTest::mouseMove(Window(), at);
+        calls.clear();
+    }
+    // Window coordinates of a point on the board image.
+    QPoint OnImage(int x, int y) { return form->img1->mapTo(form.get(), QPoint(x, y)); }
+    QPoint OnCell(TCellPos c) { return OnImage(20 * c.Col + 15, 20 * c.Row + 15); }
+    QPoint OnSidePanel() { return form->pnl3->mapTo(form.get(), QPoint(60, 200)); }
+
+    std::vector<Call> Ups() const {
+        std::vector<Call> ups;
+        for (const Call& c : calls)
+            if (c.up) ups.push_back(c);
+        return ups;
+    }
+
+    std::vector<Call> calls;
+};
+
+TEST_F(MouseRouting, MovesOverTheImageArriveWithoutAButtonAndMoveTheOutline) {
+    QTest::mouseMove(Window(), OnCell({5, 5}));
+    EXPECT_EQ(calls, (std::vector<Call>{{false, mbLeft, 115, 115}}));
+    EXPECT_TRUE(OutlineIs(Bitmap(), {5, 5}, clRed));
+    QTest::mouseMove(Window(), OnSidePanel());
+    QTest::mouseMove(Window(), form->btnStart->mapTo(form.get(), QPoint(5, 5)));
+    EXPECT_EQ(calls.size(), 1u);  // moves elsewhere do not reach the board
+}
+
+TEST_F(MouseRouting, EachButtonReleasedOverACellDoesItsOwnThing) {
+    SetMines({{9, 9}});
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, OnCell({8, 8}));
+    EXPECT_TRUE(form->Board(8, 8).Opened);
+    QTest::mouseClick(Window(), Qt::RightButton, {}, OnCell({2, 14}));
+    EXPECT_TRUE(form->Board(2, 14).Flagged);
+    QTest::mouseClick(Window(), Qt::MiddleButton, {}, OnCell({3, 3}));
+    EXPECT_FALSE(form->Board(3, 3).Opened);
+    EXPECT_TRUE(OutlineIs(Bitmap(), {3, 3}, clRed));
+    EXPECT_EQ(Ups(), (std::vector<Call>{{true, mbLeft, 175, 175}, {true, mbRight, 55, 295},
+                                        {true, mbMiddle, 75, 75}}));
+    EXPECT_EQ(form->edt3->Text(), QStringLiteral("1"));
+}
+
+TEST_F(MouseRouting, PressingDoesNothingUntilTheRelease) {
+    SetMines({{9, 9}});
+    QTest::mousePress(Window(), Qt::LeftButton, {}, OnCell({8, 8}));
+    EXPECT_FALSE(form->Board(8, 8).Opened);
+    EXPECT_TRUE(Ups().empty());
+    QTest::mouseRelease(Window(), Qt::LeftButton, {}, OnCell({8, 8}));
+    EXPECT_TRUE(form->Board(8, 8).Opened);
+}
+
+TEST_F(MouseRouting, ALeftPressOnTheImageFollowsThePointerAnywhereUntilReleased) {
+    PointAt(OnCell({5, 5}));
+    QTest::mousePress(Window(), Qt::LeftButton, {}, OnCell({5, 5}));
+    QTest::mouseMove(Window(), OnSidePanel());
+    QTest::mouseMove(Window(), QPoint(-40, -30));  // outside the window
+    QTest::mouseRelease(Window(), Qt::LeftButton, {}, QPoint(700, 600));
+    const QPoint panel = form->img1->mapFrom(form.get(), OnSidePanel());
+    EXPECT_EQ(calls, (std::vector<Call>{{false, mbLeft, panel.x(), panel.y()},
+                                        {false, mbLeft, -41, -31},
+                                        {false, mbLeft, 699, 599},
+                                        {true, mbLeft, 699, 599}}));
+    EXPECT_TRUE(OpenedCells().empty());  // released off the grid
+}
+
+TEST_F(MouseRouting, OtherButtonsReachTheImageOnlyWhenReleasedOverIt) {
+    SetMines({{9, 9}});
+    // Pressed on the board, released on the side panel: the board hears nothing of it.
+    PointAt(OnCell({4, 4}));
+    QTest::mousePress(Window(), Qt::RightButton, {}, OnCell({4, 4}));
+    QTest::mouseMove(Window(), OnSidePanel());
+    QTest::mouseRelease(Window(), Qt::RightButton, {}, OnSidePanel());
+    EXPECT_TRUE(calls.empty());
+    // Pressed on the side panel, released over a cell: that release is the board's.
+    QTest::mousePress(Window(), Qt::RightButton, {}, OnSidePanel());
+    QTest::mouseMove(Window(), OnCell({4, 4}));
+    QTest::mouseRelease(Window(), Qt::RightButton, {}, OnCell({4, 4}));
+    EXPECT_EQ(Ups(), (std::vector<Call>{{true, mbRight, 95, 95}}));
+    EXPECT_TRUE(form->Board(4, 4).Flagged);
+}
+
+TEST_F(MouseRouting, ALeftButtonReleasedOverTheImageCountsWherEverItWasPressed) {
+    SetMines({{9, 9}});
+    QTest::mousePress(Window(), Qt::LeftButton, {}, OnSidePanel());
+    QTest::mouseMove(Window(), OnCell({8, 8}));
+    QTest::mouseRelease(Window(), Qt::LeftButton, {}, OnCell({8, 8}));
+    EXPECT_EQ(Ups(), (std::vector<Call>{{true, mbLeft, 175, 175}}));
+    EXPECT_TRUE(form->Board(8, 8).Opened);
+}
+
+TEST_F(MouseRouting, ADoubleClickIsTwoReleases) {
+    SetMines({{9, 9}});
+    QTest::mouseDClick(Window(), Qt::RightButton, {}, OnCell({2, 2}));
+    EXPECT_EQ(Ups().size(), 2u);
+    EXPECT_EQ(form->edt3->Text(), QStringLiteral("1"));  // the second release finds a flag
+}
+
+TEST_F(MouseRouting, ButtonClicksStillWork) {
+    form->edt3->SetText(QStringLiteral("9"));
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, form->btnStart->mapTo(form.get(), QPoint(30, 12)));
+    EXPECT_EQ(form->edt3->Text(), QStringLiteral("0"));
+    EXPECT_TRUE(calls.empty());
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// Pointer positions to cells, the hover outline, and what each released button does.
+#include <gtest/gtest.h>
+
+#include "support/form_fixture.h"
+#include "support/pixels.h"
+
+namespace {
+
+using PointerInput = FormTest;
+
+struct AxisCase {
+    int pixel;
+    int cell;  // OffBoard where the pixel is not over a cell
+};
+
+class PointerAxis : public FormTest, public testing::WithParamInterface<AxisCase> {};
+
+TEST_P(PointerAxis, MapsBothCoordinatesAlike) {
+    const AxisCase& c = GetParam();
+    const QImage before = Bitmap();
+    const TCellPos byColumn = form->calc(c.pixel, 115);
+    const TCellPos byRow = form->calc(115, c.pixel);
+    if (c.cell == OffBoard) {
+        EXPECT_EQ(byColumn, (TCellPos{OffBoard, OffBoard}));
+        EXPECT_EQ(byRow, (TCellPos{OffBoard, OffBoard}));
+        EXPECT_EQ(Bitmap(), before);  // nothing drawn
+        EXPECT_EQ(form->LastPos, (TCellPos{0, 0}));
+    } else {
+        EXPECT_EQ(byColumn, (TCellPos{c.cell, 5}));
+        EXPECT_EQ(byRow, (TCellPos{5, c.cell}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pixels, PointerAxis,
+                         testing::Values(AxisCase{25, OffBoard}, AxisCase{345, OffBoard},
+                                         AxisCase{26, 1}, AxisCase{45, 1}, AxisCase{46, 2},
+                                         AxisCase{65, 2}, AxisCase{326, 16}, AxisCase{344, 16},
+                                         AxisCase{0, OffBoard}, AxisCase{-7, OffBoard},
+                                         AxisCase{5000, OffBoard}),
+                         [](const testing::TestParamInfo<AxisCase>& info) {
+                             return (info.param.pixel < 0 ? "minus" + std::to_string(-info.param.pixel)
+                                                          : std::to_string(info.param.pixel));
+                         });
+
+TEST(UnCarry, RoundsAPositiveFractionUp) {
+    const struct {
+        double value;
+        int result;
+    } cases[] = {{0.05, 1}, {1.0, 1}, {1.05, 2}, {2.5, 3}, {15.0, 15}, {15.95, 16}};
+    for (const auto& c : cases) EXPECT_EQ(TForm1::unCarry(c.value), c.result) << c.value;
+}
+
+TEST_F(PointerInput, TheFirstHoverRedrawsCellOneOneBlack) {
+    Canvas().Pen.Color = clRed;
+    form->box({1, 1});
+    form->img1MouseMove(form->img1, 0, 5 * 20 + 15, 5 * 20 + 15);
+    EXPECT_TRUE(OutlineIs(Bitmap(), {1, 1}, clBlack));
+    EXPECT_TRUE(OutlineIs(Bitmap(), {5, 5}, clRed));
+    EXPECT_EQ(form->LastPos, (TCellPos{5, 5}));
+    EXPECT_EQ(Canvas().Pen.Color, clRed);
+}
+
+TEST_F(PointerInput, TheOutlineFollowsThePointerCellByCell) {
+    form->img1MouseMove(form->img1, 0, 115, 115);  // (5, 5)
+    form->img1MouseMove(form->img1, 0, 106, 124);  // still (5, 5)
+    EXPECT_TRUE(OutlineIs(Bitmap(), {5, 5}, clRed));
+    form->img1MouseMove(form->img1, 0, 135, 115);  // into (6, 5)
+    EXPECT_TRUE(OutlineIs(Bitmap(), {6, 5}, clRed));
+    // (5, 5) is black again except the border it shares with (6, 5), drawn after it.
+    EXPECT_TRUE(AreaIs(Bitmap(), QRect(105, 105, 20, 1), clBlack));
+    EXPECT_TRUE(AreaIs(Bitmap(), QRect(105, 125, 20, 1), clBlack));
+    EXPECT_TRUE(AreaIs(Bitmap(), QRect(105, 105, 1, 21), clBlack));
+}
+
+TEST_F(PointerInput, LeavingTheGridKeepsTheLastRedOutline) {
+    form->img1MouseMove(form->img1, 0, 115, 115);
+    const QImage before = Bitmap();
+    form->img1MouseMove(form->img1, 0, 360, 115);
+    form->img1MouseMove(form->img1, 0, 115, -40);
+    EXPECT_EQ(Bitmap(), before);
+    form->img1MouseMove(form->img1, 0, 115, 115);  // back onto the same cell: nothing turns black
+    EXPECT_EQ(Bitmap(), before);
+    EXPECT_EQ(form->LastPos, (TCellPos{5, 5}));
+}
+
+TEST_F(PointerInput, ANewGameKeepsTheLastHoverCell) {
+    form->img1MouseMove(form->img1, 0, 115, 115);
+    form->btnStartClick(nullptr);
+    EXPECT_EQ(form->LastPos, (TCellPos{5, 5}));
+}
+
+TEST_F(PointerInput, TheMiddleButtonOnlyMovesTheOutline) {
+    SetMines({{8, 8}});
+    ReleaseOver({2, 2}, mbMiddle);
+    ReleaseOver({8, 8}, mbMiddle);
+    EXPECT_TRUE(OpenedCells().empty());
+    EXPECT_TRUE(OutlineIs(Bitmap(), {8, 8}, clRed));
+    EXPECT_EQ(form->edt3->Text(), QStringLiteral("0"));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(PointerInput, AReleaseOffTheGridDoesNothing) {
+    SetMines({{8, 8}});
+    form->img1MouseMove(form->img1, 0, 115, 115);
+    const QImage before = Bitmap();
+    for (const TMouseButton button : {mbLeft, mbRight, mbMiddle}) {
+        form->img1MouseUp(form->img1, button, 0, 25, 115);
+        form->img1MouseUp(form->img1, button, 0, 115, 345);
+        form->img1MouseUp(form->img1, button, 0, -300, 900);
+    }
+    EXPECT_EQ(Bitmap(), before);
+    EXPECT_TRUE(OpenedCells().empty());
+    EXPECT_EQ(form->edt3->Text(), QStringLiteral("0"));
+}
+
+TEST_F(PointerInput, UncoveredAndFlaggedCellsIgnoreBothButtons) {
+    SetMines({{8, 8}});
+    ReleaseOver({7, 7}, mbLeft);   // a number
+    ReleaseOver({3, 12}, mbRight);  // a flag
+    ReleaseOver({1, 16}, mbMiddle);
+    const TBoard board = form->Board;
+    const QImage number = Bitmap().copy(CellInside({7, 7}));
+    const QImage flag = Bitmap().copy(CellInside({3, 12}));
+    for (const TMouseButton button : {mbLeft, mbRight}) {
+        ReleaseOver({7, 7}, button);
+        ReleaseOver({3, 12}, button);
+    }
+    EXPECT_EQ(form->edt3->Text(), QStringLiteral("1"));
+    EXPECT_EQ(Bitmap().copy(CellInside({7, 7})), number);
+    EXPECT_EQ(Bitmap().copy(CellInside({3, 12})), flag);
+    EXPECT_TRUE(OutlineIs(Bitmap(), {3, 12}, clRed));  // only the outline moved
+    for (int c = 1; c <= BoardSize; ++c)
+        for (int r = 1; r <= BoardSize; ++r) {
+            ASSERT_EQ(form->Board(c, r).Opened, board(c, r).Opened);
+            ASSERT_EQ(form->Board(c, r).Flagged, board(c, r).Flagged);
+        }
+}
+
+}  // namespace
