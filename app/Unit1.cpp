@@ -62,6 +62,10 @@ void TForm1::buildLayout() {
     edt3->SetReadOnly(true);
 
     for (TLabel* label : {lbl1, lbl2}) label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Screen readers name each counter box by the caption beside it.
+    lbl1->setBuddy(edt2);
+    lbl2->setBuddy(edt3);
+    img1->setAccessibleName(QStringLiteral("棋盤"));
 
     auto* formAlign = new TAlignLayout(this);
     formAlign->addWidget(pnl1, alClient);

@@ -3,10 +3,12 @@
 #include <QMouseEvent>
 #include <QWindow>
 
+#include "platform/accessibility.h"
 #include "platform/colors.h"
 #include "platform/image.h"
 
 TForm::TForm() : QWidget(nullptr) {
+    RegisterAccessibleRoles();
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     QPalette face = palette();

@@ -4,6 +4,7 @@
 #include <X11/keysym.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "support/x11_session.h"
@@ -74,6 +75,14 @@ TEST_F(RealWindow, ShowsTheGridAndClosesWithExitStatusZero) {
     EXPECT_EQ(BoardPixel(shot, 24, 24), White);
     EXPECT_EQ(shot.at(390, 300), ButtonFace);  // the side panel
 
+    CloseWithTheButton();
+}
+
+TEST_F(RealWindow, CarriesTheMenuEntrysWindowClassAndIcon) {
+    EXPECT_EQ(x.WindowClass(window), "dravik");  // the menu entry's StartupWMClass
+    const auto sizes = x.IconSizes(window);
+    for (const int size : {16, 32, 48})
+        EXPECT_NE(std::find(sizes.begin(), sizes.end(), std::make_pair(size, size)), sizes.end()) << size;
     CloseWithTheButton();
 }
 

@@ -161,3 +161,35 @@ void X11Session::Key(Window window, KeySym key) {
     XTestFakeKeyEvent(display_, code, False, CurrentTime);
     XSync(display_, False);
 }
+
+std::string X11Session::WindowClass(Window window) {
+    XClassHint hint{};
+    std::string result;
+    if (XGetClassHint(display_, window, &hint)) {
+        if (hint.res_class) result = hint.res_class;
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+    }
+    return result;
+}
+
+std::vector<std::pair<int, int>> X11Session::IconSizes(Window window) {
+    const Atom property = XInternAtom(display_, "_NET_WM_ICON", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<std::pair<int, int>> sizes;
+    if (XGetWindowProperty(display_, window, property, 0, 1 << 20, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) != Success || !data)
+        return sizes;
+    // Each icon is its width and height followed by that many pixels, as longs.
+    const auto* words = reinterpret_cast<const unsigned long*>(data);
+    for (unsigned long i = 0; i + 2 <= count;) {
+        const auto w = static_cast<int>(words[i]), h = static_cast<int>(words[i + 1]);
+        sizes.emplace_back(w, h);
+        i += 2 + static_cast<unsigned long>(w) * static_cast<unsigned long>(h);
+    }
+    XFree(data);
+    return sizes;
+}

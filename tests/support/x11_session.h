@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <sys/types.h>
 #include <vector>
 
@@ -45,6 +46,10 @@ public:
     // A mapped window with this title that belongs to the process, once one appears in time.
     std::optional<Window> FindWindow(const std::string& title, pid_t pid, std::chrono::milliseconds timeout);
     pid_t WindowPid(Window window);
+    // The window's class as docks group it by.
+    std::string WindowClass(Window window);
+    // The sizes of the icons the window carries for task bars, as width x height pairs.
+    std::vector<std::pair<int, int>> IconSizes(Window window);
     // The window's client area as the screen shows it.
     Screenshot Capture(Window window);
     // Root coordinates of the client area's top-left pixel.
