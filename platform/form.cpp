@@ -4,6 +4,7 @@
 #include <QWindow>
 
 #include "platform/accessibility.h"
+#include "platform/close_box_watch.h"
 #include "platform/colors.h"
 #include "platform/image.h"
 
@@ -17,6 +18,8 @@ TForm::TForm() : QWidget(nullptr) {
     setAutoFillBackground(true);
 }
 
+TForm::~TForm() = default;
+
 void TForm::showEvent(QShowEvent* event) {
     // The native window exists by now but is not yet exposed, so no paint request is missed.
     if (!watching_ && windowHandle()) {
@@ -25,6 +28,7 @@ void TForm::showEvent(QShowEvent* event) {
         for (QWidget* child : findChildren<QWidget*>())
             if (auto* image = dynamic_cast<TImage*>(child)) images_.append(image);
         watching_ = true;
+        closeBox_ = std::make_unique<CloseBoxWatch>(*this);
     }
     QWidget::showEvent(event);
 }

@@ -3,7 +3,9 @@
 #include <QList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
+class CloseBoxWatch;
 class TImage;
 
 // A top-level window. OnPaint runs only when the window system asks for the window to be drawn
@@ -11,6 +13,7 @@ class TImage;
 class TForm : public QWidget {
 public:
     TForm();
+    ~TForm() override;
 
     std::function<void()> OnPaint;
 
@@ -21,4 +24,5 @@ protected:
 private:
     QList<TImage*> images_;
     bool watching_ = false;
+    std::unique_ptr<CloseBoxWatch> closeBox_;
 };

@@ -3,7 +3,7 @@
 
 # Everything the build and the test suite need, all from Debian's packages.
 DRAVIK_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgtest-dev fonts-noto-cjk libx11-dev libxtst-dev
-    librsvg2-bin)
+    libxcb1-dev librsvg2-bin)
 # What the tests drive the game with: an X server, the pointer, the package tools, the validators
 # of the menu entry and metadata, and the accessibility bus with its Python bindings.
 DRAVIK_TEST_PACKAGES=(xvfb xauth xdotool dpkg-dev desktop-file-utils appstream dbus at-spi2-core

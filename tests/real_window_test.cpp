@@ -43,6 +43,18 @@ protected:
             for (int x = 376 + 72; x < 376 + 72 + 33; ++x) box.push_back(s.at(x, y));
         return box;
     }
+    // Opens covered cells in turn until one holds a mine (51 of 256 do); the loss's message box.
+    std::optional<Window> OpenCellsUntilAMine() {
+        std::optional<Window> box;
+        for (int c = 1; c <= 16 && !box; ++c)
+            for (int r = 1; r <= 16 && !box; ++r) {
+                if (BoardPixel(Shot(), 20 * c + 7, 20 * r + 7) != White) continue;  // already open
+                x.Click(1, RootX(20 * c + 15), RootY(20 * r + 15));
+                WaitUntil([&] { return BoardPixel(Shot(), 20 * c + 7, 20 * r + 7) != White ||
+                                       (box = x.FindWindow("dravik", game.Pid(), 0ms)).has_value(); }, 5s);
+            }
+        return box;
+    }
     void CloseWithTheButton() {
         x.Click(1, originX + 416 + 37, originY + 359 + 8 + 12);  // 關閉
         const auto status = game.WaitForExit(20s);
@@ -109,15 +121,7 @@ TEST_F(RealWindow, HoverFlagAndOpenWithTheRealMouse) {
 }
 
 TEST_F(RealWindow, AMineRevealsTheBoardBehindAModalBoxAndPlayGoesOn) {
-    // Open covered cells in turn until one holds a mine: 51 of 256 do.
-    std::optional<Window> box;
-    for (int c = 1; c <= 16 && !box; ++c)
-        for (int r = 1; r <= 16 && !box; ++r) {
-            if (BoardPixel(Shot(), 20 * c + 7, 20 * r + 7) != White) continue;  // already open
-            x.Click(1, RootX(20 * c + 15), RootY(20 * r + 15));
-            WaitUntil([&] { return BoardPixel(Shot(), 20 * c + 7, 20 * r + 7) != White ||
-                                   (box = x.FindWindow("dravik", game.Pid(), 0ms)).has_value(); }, 5s);
-        }
+    const std::optional<Window> box = OpenCellsUntilAMine();
     ASSERT_TRUE(box) << "no mine was found on the whole board";
 
     // The revealed board is on screen behind the box: every cell silver, or a mine's ring.
@@ -152,6 +156,21 @@ TEST_F(RealWindow, AMineRevealsTheBoardBehindAModalBoxAndPlayGoesOn) {
     EXPECT_TRUE(WaitUntil([&] { return BoardPixel(Shot(), 20 * 1 + 7, 20 * 1 + 7) == White &&
                                        BoardPixel(Shot(), 20 * 16 + 7, 20 * 16 + 7) == White; }, 5s));
     CloseWithTheButton();
+}
+
+TEST_F(RealWindow, TheCloseBoxEndsTheGameEvenWhileAMessageIsOpen) {
+    ASSERT_TRUE(OpenCellsUntilAMine());
+    x.CloseBox(window);
+    const auto status = game.WaitForExit(20s);
+    ASSERT_TRUE(status) << "the game did not end on its close box";
+    EXPECT_EQ(*status, 0);
+}
+
+TEST_F(RealWindow, TheCloseBoxEndsTheGame) {
+    x.CloseBox(window);
+    const auto status = game.WaitForExit(20s);
+    ASSERT_TRUE(status) << "the game did not end on its close box";
+    EXPECT_EQ(*status, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <sys/prctl.h>
@@ -12,11 +13,24 @@
 
 extern char** environ;
 
-GameProcess::GameProcess(const std::string& executable) {
+namespace {
+
+bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
+
+}  // namespace
+
+GameProcess::GameProcess(const std::string& executable, const Options& options) {
     // The game runs on the X server; a platform override left by another test must not leak in.
     std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0) env.emplace_back(*e);
+    for (char** e = environ; *e; ++e) {
+        if (StartsWith(*e, "QT_QPA_PLATFORM=")) continue;
+        if (!options.home.empty() && (StartsWith(*e, "HOME=") || StartsWith(*e, "XDG_CONFIG_HOME=") ||
+                                      StartsWith(*e, "XDG_DATA_HOME=") || StartsWith(*e, "XDG_CACHE_HOME=") ||
+                                      StartsWith(*e, "XDG_STATE_HOME=")))
+            continue;
+        env.emplace_back(*e);
+    }
+    if (!options.home.empty()) env.push_back("HOME=" + options.home);
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -28,6 +42,7 @@ GameProcess::GameProcess(const std::string& executable) {
         // However the test ends, the game must not outlive it and hold the test's output open.
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent) _exit(127);
+        if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) _exit(127);
         execve(program.c_str(), argv, envp.data());
         _exit(127);
     }
@@ -61,6 +76,32 @@ namespace {
 int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
+
+long GameProcess::ResidentKiB() const {
+    std::FILE* status = std::fopen(("/proc/" + std::to_string(pid_) + "/status").c_str(), "r");
+    if (!status) return -1;
+    char line[256];
+    long kib = -1;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmRSS: %ld kB", &kib) == 1) break;
+    std::fclose(status);
+    return kib;
+}
+
+bool RunCommand(const std::vector<std::string>& argv) {
+    std::vector<std::string> args = argv;
+    std::vector<char*> pointers;
+    for (auto& a : args) pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        execvp(pointers[0], pointers.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 X11Session::X11Session() : display_(XOpenDisplay(nullptr)) { XSetErrorHandler(IgnoreXErrors); }
 
@@ -125,6 +166,13 @@ Screenshot X11Session::Capture(Window window) {
             shot.rgb[static_cast<std::size_t>(y) * shot.width + x] = XGetPixel(image, x, y) & 0xffffffu;
     XDestroyImage(image);
     return shot;
+}
+
+void X11Session::WindowSize(Window window, int& width, int& height) {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display_, window, &attributes);
+    width = attributes.width;
+    height = attributes.height;
 }
 
 void X11Session::ClientOrigin(Window window, int& x, int& y) {
@@ -192,4 +240,16 @@ std::vector<std::pair<int, int>> X11Session::IconSizes(Window window) {
     }
     XFree(data);
     return sizes;
+}
+
+void X11Session::CloseBox(Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, window, False, NoEventMask, &event);
+    XSync(display_, False);
 }

@@ -13,7 +13,11 @@
 // The built game as a separate process, ended if the test leaves it running.
 class GameProcess {
 public:
-    explicit GameProcess(const std::string& executable);
+    struct Options {
+        std::string home;  // a HOME of its own, with the XDG folders left to default under it
+        std::string workingDirectory;
+    };
+    explicit GameProcess(const std::string& executable, const Options& options = {});
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
@@ -22,6 +26,8 @@ public:
     std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
     bool Running();
     pid_t Pid() const { return pid_; }
+    // Resident memory in KiB, from the kernel's accounting.
+    long ResidentKiB() const;
 
 private:
     pid_t pid_ = -1;
@@ -46,12 +52,16 @@ public:
     // A mapped window with this title that belongs to the process, once one appears in time.
     std::optional<Window> FindWindow(const std::string& title, pid_t pid, std::chrono::milliseconds timeout);
     pid_t WindowPid(Window window);
+    // What a window manager sends when the window's close box is clicked.
+    void CloseBox(Window window);
     // The window's class as docks group it by.
     std::string WindowClass(Window window);
     // The sizes of the icons the window carries for task bars, as width x height pairs.
     std::vector<std::pair<int, int>> IconSizes(Window window);
     // The window's client area as the screen shows it.
     Screenshot Capture(Window window);
+    // The client area's size in pixels.
+    void WindowSize(Window window, int& width, int& height);
     // Root coordinates of the client area's top-left pixel.
     void ClientOrigin(Window window, int& x, int& y);
     void MovePointer(int rootX, int rootY);
@@ -66,6 +76,9 @@ private:
     std::optional<Window> search(Window from, const std::string& title, pid_t pid);
     Display* display_ = nullptr;
 };
+
+// Runs a command (xdotool, say) to its end; true if it exited with status 0.
+bool RunCommand(const std::vector<std::string>& argv);
 
 // Polls until the condition holds or the time runs out; true if it held.
 template <typename Condition>
