@@ -1,14 +1,18 @@
 #include "app/desktop_identity.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QString>
+
+#include "app/icon_pixels.h"
 
 void ApplyDesktopIdentity(QApplication& application) {
     QGuiApplication::setDesktopFileName(QStringLiteral(DRAVIK_APP_ID));
     QIcon icon;
-    const QDir sizes(QStringLiteral(":/icons"));
-    for (const QString& file : sizes.entryList(QDir::Files)) icon.addFile(sizes.filePath(file));
+    for (const IconPixels& size : WindowIconPixels())
+        icon.addPixmap(QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(size.pixels), size.width,
+                                                 size.height, QImage::Format_ARGB32)));
     application.setWindowIcon(icon);
 }

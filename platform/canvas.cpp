@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -17,56 +18,92 @@ QRect BoxRect(int X1, int Y1, int X2, int Y2) {
 
 }  // namespace
 
-TCanvas::TCanvas(QSize size) : bitmap_(size, QImage::Format_RGB32) { bitmap_.fill(Opaque(clWhite)); }
-
-void TCanvas::plot(int x, int y, QRgb rgb) {
-    if (x < 0 || y < 0 || x >= bitmap_.width() || y >= bitmap_.height()) return;
-    reinterpret_cast<QRgb*>(bitmap_.scanLine(y))[x] = rgb;
+TCanvas::TCanvas(QSize size) : bitmap_(size, QImage::Format_RGB32) {
+    bitmap_.fill(Opaque(clWhite));
+    // The image is never shared or resized, so its pixel buffer stays where it is.
+    pixels_ = bitmap_.bits();
+    stride_ = bitmap_.bytesPerLine();
+    width_ = bitmap_.width();
+    height_ = bitmap_.height();
 }
 
-void TCanvas::fillSpan(int x1, int x2, int y, QRgb rgb) {
-    if (y < 0 || y >= bitmap_.height()) return;
-    x1 = std::max(x1, 0);
-    x2 = std::min(x2, bitmap_.width());
-    if (x1 >= x2) return;
-    QRgb* line = reinterpret_cast<QRgb*>(bitmap_.scanLine(y));
-    std::fill(line + x1, line + x2, rgb);
+void TCanvas::plot(int x, int y, QRgb rgb) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    row(y)[x] = rgb;
 }
 
 void TCanvas::changed(const QRect& area) {
-    if (OnChange) OnChange(area.intersected(bitmap_.rect()));
+    if (OnChange) OnChange(area);
+}
+
+const QRgb* TCanvas::solidRow(std::vector<QRgb>& buffer, QRgb rgb) {
+    if (buffer.empty() || buffer.front() != rgb) buffer.assign(static_cast<std::size_t>(bitmap_.width()), rgb);
+    return buffer.data();
 }
 
 void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
-    const QRect box = BoxRect(X1, Y1, X2, Y2);
-    if (box.isEmpty()) return;
-    const int left = box.left(), top = box.top(), right = box.right(), bottom = box.bottom();
-    if (Brush.Style == bsSolid) {
-        const QRgb fill = Opaque(Brush.Color);
-        for (int y = top + 1; y < bottom; ++y) fillSpan(left + 1, right, y, fill);
-    }
+    const int boxLeft = std::min(X1, X2), boxTop = std::min(Y1, Y2);
+    const int boxRight = std::max(X1, X2) - 1, boxBottom = std::max(Y1, Y2) - 1;  // inclusive
+    const int left = std::max(boxLeft, 0), top = std::max(boxTop, 0);
+    const int right = std::min(boxRight, width_ - 1), bottom = std::min(boxBottom, height_ - 1);
+    if (left > right || top > bottom) return;
+    // Row by row over the visible part. Rows are copied from a prepared row of the colour: the
+    // library's copy picks the widest stores the processor has.
     const QRgb pen = Opaque(Pen.Color);
-    fillSpan(left, right + 1, top, pen);
-    fillSpan(left, right + 1, bottom, pen);
-    for (int y = top + 1; y < bottom; ++y) {
-        plot(left, y, pen);
-        plot(right, y, pen);
+    const QRgb* penRow = solidRow(penRow_, pen);
+    const QRgb* fillRow = Brush.Style == bsSolid ? solidRow(fillRow_, Opaque(Brush.Color)) : nullptr;
+    const bool leftEdge = left == boxLeft, rightEdge = right == boxRight;
+    const int from = leftEdge ? left + 1 : left, to = rightEdge ? right : right + 1;
+    const std::size_t edgeBytes = static_cast<std::size_t>(right - left + 1) * sizeof(QRgb);
+    const std::size_t insideBytes = fillRow && from < to ? static_cast<std::size_t>(to - from) * sizeof(QRgb) : 0;
+    for (int y = top; y <= bottom; ++y) {
+        QRgb* line = row(y);
+        if (y == boxTop || y == boxBottom) {
+            std::memcpy(line + left, penRow, edgeBytes);
+            continue;
+        }
+        if (insideBytes) std::memcpy(line + from, fillRow, insideBytes);
+        if (leftEdge) line[left] = pen;
+        if (rightEdge) line[right] = pen;
     }
-    changed(box);
+    changed(QRect(QPoint(boxLeft, boxTop), QPoint(boxRight, boxBottom)));
 }
 
 void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
     const QRect box = BoxRect(X1, Y1, X2, Y2);
     if (box.isEmpty()) return;
-    {
-        QPainter painter(&bitmap_);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(QPen(ToQColor(Pen.Color), 0));
-        painter.setBrush(Brush.Style == bsSolid ? QBrush(ToQColor(Brush.Color)) : QBrush());
-        // An aliased outline of a w x h rectangle covers w + 1 by h + 1 pixels.
-        painter.drawEllipse(QRect(box.topLeft(), QSize(box.width() - 1, box.height() - 1)));
-    }
+    const EllipseShape& shape = ellipseShape(box.size());
+    if (Brush.Style == bsSolid) plotAll(box.topLeft(), shape.inside, Opaque(Brush.Color));
+    plotAll(box.topLeft(), shape.outline, Opaque(Pen.Color));
     changed(box);
+}
+
+const TCanvas::EllipseShape& TCanvas::ellipseShape(QSize box) {
+    const auto key = std::make_pair(box.width(), box.height());
+    if (const auto found = ellipses_.find(key); found != ellipses_.end()) return found->second;
+    // The toolkit's own aliased ellipse: its fill first, then its outline, as a painter draws them.
+    const auto covered = [box](bool outline) {
+        QImage image(box, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setPen(outline ? QPen(Qt::black, 0) : QPen(Qt::NoPen));
+            painter.setBrush(outline ? QBrush() : QBrush(Qt::black));
+            // An aliased outline of a w x h rectangle covers w + 1 by h + 1 pixels.
+            painter.drawEllipse(QRect(QPoint(0, 0), QSize(box.width() - 1, box.height() - 1)));
+        }
+        std::vector<QPoint> pixels;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y))) pixels.emplace_back(x, y);
+        return pixels;
+    };
+    return ellipses_[key] = EllipseShape{covered(false), covered(true)};
+}
+
+void TCanvas::plotAll(QPoint origin, const std::vector<QPoint>& offsets, QRgb rgb) {
+    for (const QPoint& offset : offsets) plot(origin.x() + offset.x(), origin.y() + offset.y(), rgb);
 }
 
 void TCanvas::MoveTo(int X, int Y) { penPos_ = QPoint(X, Y); }
@@ -95,28 +132,42 @@ void TCanvas::LineTo(int X, int Y) {
     changed(touched);
 }
 
-const QFont& TCanvas::currentFont() {
-    if (Font.Name != fontName_ || Font.PixelHeight() != fontPixels_) {
-        fontName_ = Font.Name;
-        fontPixels_ = Font.PixelHeight();
-        font_ = QFont(fontName_);
-        font_.setPixelSize(fontPixels_);
-        font_.setStyleStrategy(QFont::NoAntialias);
+const TCanvas::TextShape& TCanvas::textShape(const QString& text) {
+    const auto key = std::make_tuple(Font.Name, Font.PixelHeight(), text);
+    if (const auto found = texts_.find(key); found != texts_.end()) return found->second;
+    QFont font(Font.Name);
+    font.setPixelSize(Font.PixelHeight());
+    font.setStyleStrategy(QFont::NoAntialias);
+    const QFontMetrics metrics(font);
+    TextShape shape;
+    shape.cell = QRect(0, 0, metrics.horizontalAdvance(text), metrics.height());
+    // Rendered with room around it, since letters may reach past their cell.
+    const QRect ink = metrics.boundingRect(text).translated(0, metrics.ascent()).united(shape.cell).adjusted(-2, -2, 2, 2);
+    QImage image(ink.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(-ink.left(), -ink.top() + metrics.ascent(), text);
     }
-    return font_;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y))) shape.ink.emplace_back(x + ink.left(), y + ink.top());
+    shape.touched = shape.cell;
+    for (const QPoint& p : shape.ink) shape.touched |= QRect(p, QSize(1, 1));
+    return texts_[key] = std::move(shape);
 }
 
 void TCanvas::TextOut(int X, int Y, const QString& Text) {
-    const QFont& font = currentFont();
-    const QFontMetrics metrics(font);
-    const QRect cell(X, Y, metrics.horizontalAdvance(Text), metrics.height());
-    QRect touched = metrics.boundingRect(Text).translated(X, Y + metrics.ascent()).united(cell);
-    {
-        QPainter painter(&bitmap_);
-        if (Brush.Style == bsSolid) painter.fillRect(cell, ToQColor(Brush.Color));
-        painter.setFont(font);
-        painter.setPen(ToQColor(Font.Color));
-        painter.drawText(X, Y + metrics.ascent(), Text);
+    const TextShape& shape = textShape(Text);
+    const QRect cell = shape.cell.translated(X, Y);
+    if (Brush.Style == bsSolid) {
+        const QRgb fill = Opaque(Brush.Color);
+        const QRect visible = cell.intersected(bitmap_.rect());
+        for (int y = visible.top(); y <= visible.bottom(); ++y)
+            std::fill(row(y) + visible.left(), row(y) + visible.right() + 1, fill);
     }
-    changed(touched);
+    plotAll(QPoint(X, Y), shape.ink, Opaque(Font.Color));
+    changed(shape.touched.translated(X, Y));
 }

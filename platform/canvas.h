@@ -6,6 +6,9 @@
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <map>
+#include <tuple>
+#include <vector>
 
 #include "platform/canvas_tools.h"
 
@@ -36,18 +39,36 @@ public:
     const QImage& Bitmap() const { return bitmap_; }
     QRgb Pixel(int X, int Y) const { return bitmap_.pixel(X, Y) & 0xffffffu; }
 
-    // Told the area each figure touched, so a view can repaint just that.
+    // Told the area each figure touched (it may reach past the bitmap), so a view can repaint
+    // just that.
     std::function<void(const QRect&)> OnChange;
 
 private:
+    // Straight into the pixels: asking the image for a scan line each time costs a detach check.
+    QRgb* row(int y) { return reinterpret_cast<QRgb*>(pixels_ + static_cast<std::ptrdiff_t>(y) * stride_); }
+    const QRgb* solidRow(std::vector<QRgb>& buffer, QRgb rgb);
     void plot(int x, int y, QRgb rgb);
-    void fillSpan(int x1, int x2, int y, QRgb rgb);  // x1 inclusive, x2 exclusive
     void changed(const QRect& area);
-    const QFont& currentFont();
+    // Figures are rendered by the toolkit once per shape and kept as the pixels they cover, so
+    // each later drawing is a few stores instead of a painter's setup.
+    struct TextShape {
+        QRect cell;                 // the text's cell, relative to its top-left corner
+        std::vector<QPoint> ink;    // the pixels of the letters, relative to the same corner
+        QRect touched;              // the cell and the ink together
+    };
+    struct EllipseShape {
+        std::vector<QPoint> inside, outline;  // relative to the box's top-left corner
+    };
+    const TextShape& textShape(const QString& text);
+    const EllipseShape& ellipseShape(QSize box);
+    void plotAll(QPoint origin, const std::vector<QPoint>& offsets, QRgb rgb);
 
     QImage bitmap_;
+    uchar* pixels_ = nullptr;
+    qsizetype stride_ = 0;
+    int width_ = 0, height_ = 0;
     QPoint penPos_;
-    QFont font_;
-    QString fontName_;
-    int fontPixels_ = 0;
+    std::vector<QRgb> penRow_, fillRow_;  // a bitmap-wide row of one colour each, to copy from
+    std::map<std::tuple<QString, int, QString>, TextShape> texts_;
+    std::map<std::pair<int, int>, EllipseShape> ellipses_;
 };

@@ -23,13 +23,12 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
 CloseBoxWatch::CloseBoxWatch(QWidget& window) : window_(window) {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !x11->connection()) return;
-    protocols_ = Atom(x11->connection(), "WM_PROTOCOLS");
-    deleteWindow_ = Atom(x11->connection(), "WM_DELETE_WINDOW");
+    connection_ = x11->connection();
     qApp->installNativeEventFilter(this);
 }
 
 CloseBoxWatch::~CloseBoxWatch() {
-    if (qApp && deleteWindow_) qApp->removeNativeEventFilter(this);
+    if (qApp && connection_) qApp->removeNativeEventFilter(this);
 }
 
 bool CloseBoxWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) {
@@ -37,7 +36,13 @@ bool CloseBoxWatch::nativeEventFilter(const QByteArray& eventType, void* message
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
     const auto* request = reinterpret_cast<const xcb_client_message_event_t*>(event);
-    if (request->window != window_.winId() || request->type != protocols_ ||
+    if (request->window != window_.winId()) return false;
+    // Asked of the server only when a message first comes: start-up waits for no round trip.
+    if (!protocols_) {
+        protocols_ = Atom(static_cast<xcb_connection_t*>(connection_), "WM_PROTOCOLS");
+        deleteWindow_ = Atom(static_cast<xcb_connection_t*>(connection_), "WM_DELETE_WINDOW");
+    }
+    if (request->type != protocols_ ||
         request->data.data32[0] != deleteWindow_)
         return false;
     QWidget* box = QApplication::activeModalWidget();

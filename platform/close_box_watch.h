@@ -19,6 +19,7 @@ public:
 
 private:
     QWidget& window_;
+    void* connection_ = nullptr;  // the X connection, when there is one
     std::uint32_t protocols_ = 0;
     std::uint32_t deleteWindow_ = 0;
 };

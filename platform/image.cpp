@@ -42,12 +42,30 @@ TImage::~TImage() = default;
 TCanvas& TImage::Canvas() {
     if (!canvas_) {
         canvas_ = std::make_unique<TCanvas>(size());
-        canvas_->OnChange = [this](const QRect& area) { update(area); };
+        coverCheck();
+        canvas_->OnChange = [this](const QRect& area) {
+            // One growing rectangle per repaint: cheaper to ask for than thousands of small ones.
+            if (pending_.contains(area)) return;
+            pending_ |= area;
+            update(pending_);
+        };
     }
     return *canvas_;
 }
 
+void TImage::resizeEvent(QResizeEvent* event) {
+    coverCheck();
+    QWidget::resizeEvent(event);
+}
+
+void TImage::coverCheck() {
+    // Where the bitmap covers the whole control nothing behind it can show, so the toolkit need
+    // not paint the panel underneath first.
+    setAttribute(Qt::WA_OpaquePaintEvent, canvas_ && canvas_->Bitmap().rect().contains(rect()));
+}
+
 void TImage::paintEvent(QPaintEvent* event) {
+    pending_ = QRect();
     if (!canvas_) return;
     QPainter painter(this);
     const QRect area = event->rect().intersected(canvas_->Bitmap().rect());

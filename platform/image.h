@@ -32,10 +32,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void coverCheck();
     bool isUnder(QPoint windowPos) const;
 
     std::unique_ptr<TCanvas> canvas_;
+    QRect pending_;  // the part of the bitmap changed since the last repaint
     bool leftPressedHere_ = false;
 };

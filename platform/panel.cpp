@@ -1,5 +1,6 @@
 #include "platform/panel.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "platform/colors.h"
@@ -8,11 +9,13 @@ TPanel::TPanel(QWidget* parent, const QString& caption) : QWidget(parent), capti
     setContentsMargins(1, 1, 1, 1);
 }
 
-void TPanel::paintEvent(QPaintEvent* /*event*/) {
+void TPanel::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect r = rect();
-    painter.fillRect(r, ToQColor(clBtnFace));
-    if (!caption_.isEmpty()) {
+    painter.fillRect(event->rect(), ToQColor(clBtnFace));
+    // Laying out the caption is the dear part, and most repaints are nowhere near it.
+    const QRect captionArea = fontMetrics().boundingRect(r, Qt::AlignCenter, caption_);
+    if (!caption_.isEmpty() && event->rect().intersects(captionArea)) {
         painter.setPen(ToQColor(clWindowText));
         painter.drawText(r, Qt::AlignCenter, caption_);
     }

@@ -9,12 +9,12 @@
 
 namespace {
 
-TEST(DesktopIdentity, TheWindowIconIsTheMenuIconInEverySize) {
+TEST(DesktopIdentity, TheWindowIconIsTheMenuIconInTheTaskBarSizes) {
     ApplyDesktopIdentity(*qApp);
     EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("org.dravik.Dravik"));
     const QIcon icon = QApplication::windowIcon();
     const QList<QSize> sizes = icon.availableSizes();
-    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+    for (const int size : {16, 24, 32, 48, 64}) {
         ASSERT_TRUE(sizes.contains(QSize(size, size))) << size;
         const QImage installed(QStringLiteral(DRAVIK_ICON_DIR "/%1/org.dravik.Dravik.png").arg(size));
         ASSERT_FALSE(installed.isNull()) << size;

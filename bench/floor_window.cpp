@@ -1,0 +1,50 @@
+// The floor for start-up: the game's window, title, size, captions and controls built straight on
+// the toolkit, with a blank image and no game behind it.
+#include <QApplication>
+#include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace {
+
+QFrame* Panel(QWidget* parent, int x, int y, int w, int h) {
+    auto* panel = new QFrame(parent);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setGeometry(x, y, w, h);
+    return panel;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    int toolkitArgc = argc > 0 ? 1 : 0;
+    QApplication application(toolkitArgc, argv);
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Dravik"));
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Noto Sans CJK TC")});
+    font.setPixelSize(11);
+    window.setFont(font);
+    window.move(192, 107);
+    window.resize(502, 403);
+
+    QFrame* board = Panel(&window, 0, 0, 502, 359);
+    QFrame* buttons = Panel(&window, 0, 359, 502, 44);
+    QFrame* side = Panel(board, 376, 1, 125, 357);
+    QPixmap blank(375, 357);
+    blank.fill(Qt::white);
+    auto* image = new QLabel(board);
+    image->setGeometry(1, 1, 375, 357);
+    image->setPixmap(blank);
+    (new QLabel(QStringLiteral("炸彈總數"), side))->setGeometry(8, 16, 65, 13);
+    (new QLineEdit(QStringLiteral("51"), side))->setGeometry(72, 13, 33, 21);
+    (new QLabel(QStringLiteral("發現數量    "), side))->setGeometry(8, 48, 60, 13);
+    (new QLineEdit(QStringLiteral("0"), side))->setGeometry(72, 45, 33, 21);
+    (new QPushButton(QStringLiteral("開始"), buttons))->setGeometry(328, 8, 75, 25);
+    (new QPushButton(QStringLiteral("關閉"), buttons))->setGeometry(416, 8, 75, 25);
+    window.show();
+    return QApplication::exec();
+}
