@@ -14,7 +14,9 @@ constexpr int FormFontPixels = 11;
 TForm1::TForm1() {
     buildLayout();
     OnPaint = [this] { FormPaint(this); };
-    img1->OnMouseMove = [this](TShiftState Shift, int X, int Y) { img1MouseMove(img1, Shift, X, Y); };
+    img1->OnMouseMove = [this](TShiftState Shift, int X, int Y) {
+        img1MouseMove(img1, Shift, X, Y);
+    };
     img1->OnMouseUp = [this](TMouseButton Button, TShiftState Shift, int X, int Y) {
         img1MouseUp(img1, Button, Shift, X, Y);
     };
@@ -81,7 +83,9 @@ void TForm1::buildLayout() {
     edt2->setFocus();  // the first stop of the tab order starts with the focus
 }
 
-void TForm1::FormCreate(TObject* /*Sender*/) { btnStartClick(nullptr); }
+void TForm1::FormCreate(TObject* /*Sender*/) {
+    btnStartClick(nullptr);
+}
 
 void TForm1::btnStartClick(TObject* /*Sender*/) {
     edt2->SetReadOnly(true);
@@ -94,8 +98,14 @@ void TForm1::btnStartClick(TObject* /*Sender*/) {
     img1->Canvas().Brush.Style = bsClear;
 }
 
-void TForm1::btnCloseClick(TObject* /*Sender*/) { close(); }
+void TForm1::btnCloseClick(TObject* /*Sender*/) {
+    close();
+}
 
-void TForm1::btnShowClick(TObject* /*Sender*/) { ShowWord(); }
+void TForm1::btnShowClick(TObject* /*Sender*/) {
+    ShowWord();
+}
 
-void TForm1::FormPaint(TObject* /*Sender*/) { PrintWord(); }
+void TForm1::FormPaint(TObject* /*Sender*/) {
+    PrintWord();
+}

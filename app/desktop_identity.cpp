@@ -12,7 +12,7 @@ void ApplyDesktopIdentity(QApplication& application) {
     QGuiApplication::setDesktopFileName(QStringLiteral(DRAVIK_APP_ID));
     QIcon icon;
     for (const IconPixels& size : WindowIconPixels())
-        icon.addPixmap(QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(size.pixels), size.width,
-                                                 size.height, QImage::Format_ARGB32)));
+        icon.addPixmap(QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(size.pixels),
+                                                 size.width, size.height, QImage::Format_ARGB32)));
     application.setWindowIcon(icon);
 }

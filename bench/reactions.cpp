@@ -12,7 +12,9 @@ BenchGame::BenchGame(unsigned seed)
     Repaint();
 }
 
-void BenchGame::Repaint() { QCoreApplication::sendPostedEvents(); }
+void BenchGame::Repaint() {
+    QCoreApplication::sendPostedEvents();
+}
 
 TCellPos BenchGame::CoveredCell(bool mine) {
     for (;;) {
@@ -32,7 +34,8 @@ void BenchGame::EmptyBoard() {
 namespace {
 
 void ReleaseOver(BenchGame& game, TCellPos cell, TMouseButton button) {
-    game.form.img1MouseUp(game.form.img1, button, 0, BenchGame::Centre(cell.Col), BenchGame::Centre(cell.Row));
+    game.form.img1MouseUp(game.form.img1, button, 0, BenchGame::Centre(cell.Col),
+                          BenchGame::Centre(cell.Row));
 }
 
 TCellPos target;  // the cell the next reaction acts on, chosen while preparing
@@ -75,12 +78,14 @@ const std::vector<Reaction>& Reactions() {
              ReleaseOver(g, target, mbRight);
              g.Repaint();
          }},
-        {"pointer_within_cell", [](BenchGame& g) { g.form.img1MouseMove(g.form.img1, 0, 115, 115); },
+        {"pointer_within_cell",
+         [](BenchGame& g) { g.form.img1MouseMove(g.form.img1, 0, 115, 115); },
          [](BenchGame& g) {
              g.form.img1MouseMove(g.form.img1, 0, 118, 121);
              g.Repaint();
          }},
-        {"pointer_to_next_cell", [](BenchGame& g) { g.form.img1MouseMove(g.form.img1, 0, 115, 115); },
+        {"pointer_to_next_cell",
+         [](BenchGame& g) { g.form.img1MouseMove(g.form.img1, 0, 115, 115); },
          [](BenchGame& g) {
              g.form.img1MouseMove(g.form.img1, 0, 135, 115);
              g.Repaint();

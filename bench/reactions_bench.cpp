@@ -49,9 +49,11 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
-    if (argc == 4 && std::strcmp(argv[1], "--callgrind") == 0) return CountInstructions(argv[2], std::atoi(argv[3]));
+    if (argc == 4 && std::strcmp(argv[1], "--callgrind") == 0)
+        return CountInstructions(argv[2], std::atoi(argv[3]));
     for (const Reaction& reaction : Reactions())
-        benchmark::RegisterBenchmark(reaction.name, Measure, reaction)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(reaction.name, Measure, reaction)
+            ->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -41,7 +41,9 @@ bool IsTheWindow(Display* display, Window window) {
     return match;
 }
 
-int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+int IgnoreXErrors(Display*, XErrorEvent*) {
+    return 0;
+}
 
 struct Run {
     double milliseconds = -1;
@@ -64,7 +66,8 @@ Run StartOnce(Display* display, const char* program) {
             XEvent event;
             XNextEvent(display, &event);
             if (event.type == MapNotify && IsTheWindow(display, event.xmap.window)) {
-                run.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                run.milliseconds =
+                    std::chrono::duration<double, std::milli>(Clock::now() - start).count();
                 break;
             }
         }
@@ -110,10 +113,12 @@ int main(int argc, char* argv[]) {
             }
             times[p].push_back(run.milliseconds);
             memory[p].push_back(static_cast<double>(run.residentKiB));
-            std::printf("run %d %s %.1f ms %ld KiB\n", r + 1, argv[2 + p], run.milliseconds, run.residentKiB);
+            std::printf("run %d %s %.1f ms %ld KiB\n", r + 1, argv[2 + p], run.milliseconds,
+                        run.residentKiB);
         }
     for (int p = 0; p < programs; ++p)
-        std::printf("median %s %.1f ms %.0f KiB\n", argv[2 + p], Median(times[p]), Median(memory[p]));
+        std::printf("median %s %.1f ms %.0f KiB\n", argv[2 + p], Median(times[p]),
+                    Median(memory[p]));
     XCloseDisplay(display);
     return 0;
 }

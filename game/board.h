@@ -3,13 +3,13 @@
 #include <array>
 #include <cstdint>
 
-inline constexpr int CellSize = 20;    // cell pitch in pixels
-inline constexpr int LeftMargin = 5;   // added to every x of the grid
-inline constexpr int TopMargin = 5;    // added to every y of the grid
-inline constexpr int EdgeWidth = 1;    // neighbouring outlines share a line; figures sit inside
-inline constexpr int BoardSize = 16;   // cells per side
-inline constexpr int MineValue = 9;    // Num of a cell holding a mine
-inline constexpr int OffBoard = -99;   // a pointer coordinate that is not over a cell
+inline constexpr int CellSize = 20;   // cell pitch in pixels
+inline constexpr int LeftMargin = 5;  // added to every x of the grid
+inline constexpr int TopMargin = 5;   // added to every y of the grid
+inline constexpr int EdgeWidth = 1;   // neighbouring outlines share a line; figures sit inside
+inline constexpr int BoardSize = 16;  // cells per side
+inline constexpr int MineValue = 9;   // Num of a cell holding a mine
+inline constexpr int OffBoard = -99;  // a pointer coordinate that is not over a cell
 
 struct TCellPos {
     std::int32_t Col = 0;  // 1..16, left to right

@@ -10,8 +10,10 @@ namespace {
 
 QAccessibleInterface* RoleFor(const QString& /*className*/, QObject* object) {
     // Our widgets carry no meta-object of their own, so they are told apart by their type.
-    if (auto* form = dynamic_cast<TForm*>(object)) return new QAccessibleWidget(form, QAccessible::Window);
-    if (auto* image = dynamic_cast<TImage*>(object)) return new QAccessibleWidget(image, QAccessible::Graphic);
+    if (auto* form = dynamic_cast<TForm*>(object))
+        return new QAccessibleWidget(form, QAccessible::Window);
+    if (auto* image = dynamic_cast<TImage*>(object))
+        return new QAccessibleWidget(image, QAccessible::Graphic);
     return nullptr;
 }
 

@@ -19,7 +19,9 @@ void TAlignLayout::addWidget(QWidget* widget, TAlign align) {
     invalidate();
 }
 
-void TAlignLayout::addItem(QLayoutItem* item) { items_.emplace_back(item, alNone); }
+void TAlignLayout::addItem(QLayoutItem* item) {
+    items_.emplace_back(item, alNone);
+}
 
 QLayoutItem* TAlignLayout::itemAt(int index) const {
     return index >= 0 && index < count() ? items_[index].first : nullptr;

@@ -9,7 +9,9 @@
 
 namespace {
 
-QRgb Opaque(TColor c) { return 0xff000000u | c; }
+QRgb Opaque(TColor c) {
+    return 0xff000000u | c;
+}
 
 QRect BoxRect(int X1, int Y1, int X2, int Y2) {
     return QRect(QPoint(std::min(X1, X2), std::min(Y1, Y2)),
@@ -37,7 +39,8 @@ void TCanvas::changed(const QRect& area) {
 }
 
 const QRgb* TCanvas::solidRow(std::vector<QRgb>& buffer, QRgb rgb) {
-    if (buffer.empty() || buffer.front() != rgb) buffer.assign(static_cast<std::size_t>(bitmap_.width()), rgb);
+    if (buffer.empty() || buffer.front() != rgb)
+        buffer.assign(static_cast<std::size_t>(bitmap_.width()), rgb);
     return buffer.data();
 }
 
@@ -51,11 +54,13 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
     // library's copy picks the widest stores the processor has.
     const QRgb pen = Opaque(Pen.Color);
     const QRgb* penRow = solidRow(penRow_, pen);
-    const QRgb* fillRow = Brush.Style == bsSolid ? solidRow(fillRow_, Opaque(Brush.Color)) : nullptr;
+    const QRgb* fillRow =
+        Brush.Style == bsSolid ? solidRow(fillRow_, Opaque(Brush.Color)) : nullptr;
     const bool leftEdge = left == boxLeft, rightEdge = right == boxRight;
     const int from = leftEdge ? left + 1 : left, to = rightEdge ? right : right + 1;
     const std::size_t edgeBytes = static_cast<std::size_t>(right - left + 1) * sizeof(QRgb);
-    const std::size_t insideBytes = fillRow && from < to ? static_cast<std::size_t>(to - from) * sizeof(QRgb) : 0;
+    const std::size_t insideBytes =
+        fillRow && from < to ? static_cast<std::size_t>(to - from) * sizeof(QRgb) : 0;
     for (int y = top; y <= bottom; ++y) {
         QRgb* line = row(y);
         if (y == boxTop || y == boxBottom) {
@@ -103,10 +108,13 @@ const TCanvas::EllipseShape& TCanvas::ellipseShape(QSize box) {
 }
 
 void TCanvas::plotAll(QPoint origin, const std::vector<QPoint>& offsets, QRgb rgb) {
-    for (const QPoint& offset : offsets) plot(origin.x() + offset.x(), origin.y() + offset.y(), rgb);
+    for (const QPoint& offset : offsets)
+        plot(origin.x() + offset.x(), origin.y() + offset.y(), rgb);
 }
 
-void TCanvas::MoveTo(int X, int Y) { penPos_ = QPoint(X, Y); }
+void TCanvas::MoveTo(int X, int Y) {
+    penPos_ = QPoint(X, Y);
+}
 
 void TCanvas::LineTo(int X, int Y) {
     // Bresenham from the current position; the end pixel belongs to the next line.
@@ -142,7 +150,10 @@ const TCanvas::TextShape& TCanvas::textShape(const QString& text) {
     TextShape shape;
     shape.cell = QRect(0, 0, metrics.horizontalAdvance(text), metrics.height());
     // Rendered with room around it, since letters may reach past their cell.
-    const QRect ink = metrics.boundingRect(text).translated(0, metrics.ascent()).united(shape.cell).adjusted(-2, -2, 2, 2);
+    const QRect ink = metrics.boundingRect(text)
+                          .translated(0, metrics.ascent())
+                          .united(shape.cell)
+                          .adjusted(-2, -2, 2, 2);
     QImage image(ink.size(), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     {

@@ -45,16 +45,18 @@ public:
 
 private:
     // Straight into the pixels: asking the image for a scan line each time costs a detach check.
-    QRgb* row(int y) { return reinterpret_cast<QRgb*>(pixels_ + static_cast<std::ptrdiff_t>(y) * stride_); }
+    QRgb* row(int y) {
+        return reinterpret_cast<QRgb*>(pixels_ + static_cast<std::ptrdiff_t>(y) * stride_);
+    }
     const QRgb* solidRow(std::vector<QRgb>& buffer, QRgb rgb);
     void plot(int x, int y, QRgb rgb);
     void changed(const QRect& area);
     // Figures are rendered by the toolkit once per shape and kept as the pixels they cover, so
     // each later drawing is a few stores instead of a painter's setup.
     struct TextShape {
-        QRect cell;                 // the text's cell, relative to its top-left corner
-        std::vector<QPoint> ink;    // the pixels of the letters, relative to the same corner
-        QRect touched;              // the cell and the ink together
+        QRect cell;               // the text's cell, relative to its top-left corner
+        std::vector<QPoint> ink;  // the pixels of the letters, relative to the same corner
+        QRect touched;            // the cell and the ink together
     };
     struct EllipseShape {
         std::vector<QPoint> inside, outline;  // relative to the box's top-left corner

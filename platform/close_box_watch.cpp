@@ -1,11 +1,11 @@
 #include "platform/close_box_watch.h"
 
+#include <xcb/xcb.h>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QWidget>
 #include <cstdlib>
 #include <cstring>
-#include <xcb/xcb.h>
 
 namespace {
 
@@ -22,7 +22,8 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
 
 CloseBoxWatch::CloseBoxWatch(QWidget& window) : window_(window) {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !x11->connection()) return;
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !x11->connection())
+        return;
     connection_ = x11->connection();
     qApp->installNativeEventFilter(this);
 }
@@ -31,7 +32,8 @@ CloseBoxWatch::~CloseBoxWatch() {
     if (qApp && connection_) qApp->removeNativeEventFilter(this);
 }
 
-bool CloseBoxWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) {
+bool CloseBoxWatch::nativeEventFilter(const QByteArray& eventType, void* message,
+                                      qintptr* /*result*/) {
     if (eventType != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
@@ -42,14 +44,13 @@ bool CloseBoxWatch::nativeEventFilter(const QByteArray& eventType, void* message
         protocols_ = Atom(static_cast<xcb_connection_t*>(connection_), "WM_PROTOCOLS");
         deleteWindow_ = Atom(static_cast<xcb_connection_t*>(connection_), "WM_DELETE_WINDOW");
     }
-    if (request->type != protocols_ ||
-        request->data.data32[0] != deleteWindow_)
-        return false;
+    if (request->type != protocols_ || request->data.data32[0] != deleteWindow_) return false;
     QWidget* box = QApplication::activeModalWidget();
     if (!box) return false;  // not blocked: the toolkit closes the window itself
     box->close();
     // Once the box's own event loop has returned, the window follows it.
     QWidget* window = &window_;
-    QMetaObject::invokeMethod(window, [window] { window->close(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        window, [window] { window->close(); }, Qt::QueuedConnection);
     return true;
 }

@@ -22,4 +22,6 @@ inline constexpr TColor clBtnHighlight = RGBColor(255, 255, 255);
 inline constexpr TColor clBtnShadow = RGBColor(160, 160, 160);
 inline constexpr TColor clWindowText = RGBColor(0, 0, 0);
 
-inline QColor ToQColor(TColor c) { return QColor::fromRgb(static_cast<QRgb>(c) | 0xff000000u); }
+inline QColor ToQColor(TColor c) {
+    return QColor::fromRgb(static_cast<QRgb>(c) | 0xff000000u);
+}

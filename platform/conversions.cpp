@@ -6,4 +6,6 @@ int StrToInt(const QString& S) {
     return ok ? value : 0;
 }
 
-QString IntToStr(int Value) { return QString::number(Value); }
+QString IntToStr(int Value) {
+    return QString::number(Value);
+}

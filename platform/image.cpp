@@ -35,7 +35,9 @@ TShiftState ToShiftState(const QMouseEvent& event) {
 
 }  // namespace
 
-TImage::TImage(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
+TImage::TImage(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+}
 
 TImage::~TImage() = default;
 
@@ -79,7 +81,8 @@ bool TImage::isUnder(QPoint windowPos) const {
 
 void TImage::RouteWindowMouse(const QMouseEvent& event) {
     const QPointF at = event.position();
-    const QPoint windowPos(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
+    const QPoint windowPos(static_cast<int>(std::floor(at.x())),
+                           static_cast<int>(std::floor(at.y())));
     const QPoint local = mapFrom(window(), windowPos);
     const auto button = ToMouseButton(event.button());
 

@@ -24,9 +24,9 @@ QString ApplicationTitle(const QString& programPath) {
 
 std::unique_ptr<QMessageBox> MakeMessageBox(const QString& Text) {
     // No parent: the box centres on the screen rather than over the window.
-    auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon,
-                                             ApplicationTitle(QCoreApplication::applicationFilePath()),
-                                             Text, QMessageBox::Ok);
+    auto box = std::make_unique<QMessageBox>(
+        QMessageBox::NoIcon, ApplicationTitle(QCoreApplication::applicationFilePath()), Text,
+        QMessageBox::Ok);
     box->setWindowModality(Qt::ApplicationModal);
     box->button(QMessageBox::Ok)->setIcon(QIcon());  // no icon anywhere, not even on the button
     return box;
@@ -42,6 +42,9 @@ void ShowMessage(const QString& Text) {
     MakeMessageBox(Text)->exec();
 }
 
-ScopedMessageSink::ScopedMessageSink(Sink sink) : previous_(std::exchange(TestSink(), std::move(sink))) {}
+ScopedMessageSink::ScopedMessageSink(Sink sink)
+    : previous_(std::exchange(TestSink(), std::move(sink))) {}
 
-ScopedMessageSink::~ScopedMessageSink() { TestSink() = std::move(previous_); }
+ScopedMessageSink::~ScopedMessageSink() {
+    TestSink() = std::move(previous_);
+}

@@ -34,7 +34,8 @@ int Random(int n) {
     return std::uniform_int_distribution<int>(0, n - 1)(Generator());
 }
 
-ScopedRandomSource::ScopedRandomSource(Source source) : previous_(std::exchange(TestSource(), std::move(source))) {}
+ScopedRandomSource::ScopedRandomSource(Source source)
+    : previous_(std::exchange(TestSource(), std::move(source))) {}
 
 ScopedRandomSource::ScopedRandomSource(std::vector<int> draws)
     : ScopedRandomSource([draws = std::move(draws), next = std::size_t{0}](int n) mutable {
@@ -46,4 +47,6 @@ ScopedRandomSource::ScopedRandomSource(std::vector<int> draws)
           return draw;
       }) {}
 
-ScopedRandomSource::~ScopedRandomSource() { TestSource() = std::move(previous_); }
+ScopedRandomSource::~ScopedRandomSource() {
+    TestSource() = std::move(previous_);
+}

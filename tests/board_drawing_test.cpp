@@ -30,7 +30,8 @@ TEST_F(BoardDrawing, TheFirstGridIsDrawnBeforeTheWindowShows) {
 
 TEST_F(BoardDrawing, CellRectanglesLieOnTheGridFormula) {
     Canvas().Pen.Color = clRed;
-    for (const TCellPos cell : {TCellPos{1, 1}, TCellPos{16, 16}, TCellPos{7, 3}, TCellPos{16, 1}}) {
+    for (const TCellPos cell :
+         {TCellPos{1, 1}, TCellPos{16, 16}, TCellPos{7, 3}, TCellPos{16, 1}}) {
         form->DrawOpen(cell);
         EXPECT_TRUE(OutlineIs(Bitmap(), cell, clRed));
         EXPECT_TRUE(InsideIs(Bitmap(), cell, clSilver));
@@ -73,7 +74,8 @@ TEST_F(BoardDrawing, DrawNumWritesTheNumberAtItsOriginInRed) {
     for (int y = 20 * cell.Row + 6; y <= 20 * cell.Row + 24; ++y)
         for (int x = 20 * cell.Col + 6; x <= 20 * cell.Col + 24; ++x) {
             const int rx = x - x0, ry = y - y0;
-            const QRgb expected = rx >= 0 && ry >= 0 && rx < 20 && ry < 20 ? reference.Pixel(rx, ry) : clSilver;
+            const QRgb expected =
+                rx >= 0 && ry >= 0 && rx < 20 && ry < 20 ? reference.Pixel(rx, ry) : clSilver;
             ASSERT_EQ(Canvas().Pixel(x, y), expected) << "at " << x << ", " << y;
             ink += expected == clRed;
         }
@@ -137,8 +139,10 @@ TEST_F(BoardDrawing, ShowWordOutlinesTurnMaroonAfterTheFirstMine) {
     const QImage& image = Bitmap();
     // Column 1's left edge (x = 25) is drawn by column 1 alone: black above the first mine,
     // maroon below it, where every outline came after the first ring.
-    for (int r = 1; r <= 4; ++r) EXPECT_TRUE(AreaIs(image, QRect(25, 20 * r + 6, 1, 19), clBlack)) << r;
-    for (int r = 6; r <= 16; ++r) EXPECT_TRUE(AreaIs(image, QRect(25, 20 * r + 6, 1, 19), clMaroon)) << r;
+    for (int r = 1; r <= 4; ++r)
+        EXPECT_TRUE(AreaIs(image, QRect(25, 20 * r + 6, 1, 19), clBlack)) << r;
+    for (int r = 6; r <= 16; ++r)
+        EXPECT_TRUE(AreaIs(image, QRect(25, 20 * r + 6, 1, 19), clMaroon)) << r;
     EXPECT_TRUE(OutlineIs(image, {16, 16}, clMaroon));
     // Mines get a ring and stay covered; every other cell is uncovered and silver.
     for (int c = 1; c <= BoardSize; ++c)

@@ -82,7 +82,8 @@ struct LineCase {
     QPoint from, to;
     int pixels;  // how many the line sets: its length in the longer axis
     friend void PrintTo(const LineCase& c, std::ostream* os) {
-        *os << "(" << c.from.x() << ", " << c.from.y() << ") to (" << c.to.x() << ", " << c.to.y() << ")";
+        *os << "(" << c.from.x() << ", " << c.from.y() << ") to (" << c.to.x() << ", " << c.to.y()
+            << ")";
     }
 };
 
@@ -124,12 +125,14 @@ TEST(Canvas, EllipseIsInscribedInTheBoxWithoutAntiAliasing) {
     EXPECT_EQ(BoundsOf(image, image.rect(), clMaroon), QRect(6, 6, 19, 19));
     for (const QPoint p : {QPoint(15, 6), QPoint(15, 24), QPoint(6, 15), QPoint(24, 15)})
         EXPECT_EQ(canvas.Pixel(p.x(), p.y()), clMaroon) << p.x() << ", " << p.y();
-    for (const QPoint p : {QPoint(6, 6), QPoint(24, 6), QPoint(6, 24), QPoint(24, 24), QPoint(15, 15)})
+    for (const QPoint p :
+         {QPoint(6, 6), QPoint(24, 6), QPoint(6, 24), QPoint(24, 24), QPoint(15, 15)})
         EXPECT_EQ(canvas.Pixel(p.x(), p.y()), clWhite) << p.x() << ", " << p.y();
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x) {
             const QRgb p = canvas.Pixel(x, y);
-            ASSERT_TRUE(p == clMaroon || p == clWhite) << ColourName(p).toStdString() << " at " << x << ", " << y;
+            ASSERT_TRUE(p == clMaroon || p == clWhite)
+                << ColourName(p).toStdString() << " at " << x << ", " << y;
         }
 }
 

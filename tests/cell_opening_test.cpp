@@ -27,7 +27,8 @@ TEST_F(CellOpening, ABlankCornerOpensItsRegionAndRimAndNoMine) {
     // A wall of mines along column 4 and row 4 shuts the corner in.
     SetMines({{4, 1}, {4, 2}, {4, 3}, {4, 4}, {1, 4}, {2, 4}, {3, 4}});
     ReleaseOver({1, 1}, mbLeft);
-    const std::vector<TCellPos> region{{1, 1}, {1, 2}, {1, 3}, {2, 1}, {2, 2}, {2, 3}, {3, 1}, {3, 2}, {3, 3}};
+    const std::vector<TCellPos> region{{1, 1}, {1, 2}, {1, 3}, {2, 1}, {2, 2},
+                                       {2, 3}, {3, 1}, {3, 2}, {3, 3}};
     EXPECT_EQ(OpenedCells(), region);
     for (const TCellPos cell : region) {
         EXPECT_TRUE(OutlineIs(Bitmap(), cell, clRed)) << cell.Col << ", " << cell.Row;
@@ -40,7 +41,8 @@ TEST_F(CellOpening, ABlankCornerOpensItsRegionAndRimAndNoMine) {
 
 TEST_F(CellOpening, AFlaggedBlankNeighbourIsPaintedOverButNotPassedThrough) {
     SetMines({{16, 16}});
-    for (const TCellPos flag : {TCellPos{1, 2}, TCellPos{2, 1}, TCellPos{2, 2}}) ReleaseOver(flag, mbRight);
+    for (const TCellPos flag : {TCellPos{1, 2}, TCellPos{2, 1}, TCellPos{2, 2}})
+        ReleaseOver(flag, mbRight);
     ASSERT_EQ(form->edt3->Text(), QStringLiteral("3"));
     ReleaseOver({1, 1}, mbLeft);
     EXPECT_EQ(OpenedCells(), (std::vector<TCellPos>{{1, 1}, {1, 2}, {2, 1}, {2, 2}}));
@@ -79,10 +81,11 @@ TEST_F(CellOpening, AMineRevealsTheBoardAndSaysSoOnce) {
     EXPECT_EQ(messages, QStringList{QStringLiteral("被炸死囉!!")});
     for (int c = 1; c <= BoardSize; ++c)
         for (int r = 1; r <= BoardSize; ++r) {
-            const bool unflaggedMine = form->Board(c, r).Num == MineValue && !form->Board(c, r).Flagged;
+            const bool unflaggedMine =
+                form->Board(c, r).Num == MineValue && !form->Board(c, r).Flagged;
             ASSERT_EQ(form->Board(c, r).Opened, !unflaggedMine) << c << ", " << r;
         }
-    EXPECT_EQ(Canvas().Pixel(20 * 3 + 15, 20 * 3 + 6), clMaroon);   // the ring
+    EXPECT_EQ(Canvas().Pixel(20 * 3 + 15, 20 * 3 + 6), clMaroon);    // the ring
     EXPECT_EQ(Canvas().Pixel(20 * 12 + 15, 20 * 12 + 6), clMaroon);  // over the flag, too
 
     // The unflagged mines still take clicks: a left one repeats the loss, a right one flags.

@@ -16,9 +16,12 @@ TEST(DesktopIdentity, TheWindowIconIsTheMenuIconInTheTaskBarSizes) {
     const QList<QSize> sizes = icon.availableSizes();
     for (const int size : {16, 24, 32, 48, 64}) {
         ASSERT_TRUE(sizes.contains(QSize(size, size))) << size;
-        const QImage installed(QStringLiteral(DRAVIK_ICON_DIR "/%1/org.dravik.Dravik.png").arg(size));
+        const QImage installed(
+            QStringLiteral(DRAVIK_ICON_DIR "/%1/org.dravik.Dravik.png").arg(size));
         ASSERT_FALSE(installed.isNull()) << size;
-        EXPECT_EQ(icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+        EXPECT_EQ(icon.pixmap(QSize(size, size))
+                      .toImage()
+                      .convertToFormat(QImage::Format_ARGB32_Premultiplied),
                   installed.convertToFormat(QImage::Format_ARGB32_Premultiplied))
             << size;
     }

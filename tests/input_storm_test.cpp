@@ -19,7 +19,8 @@ namespace {
 QtMessageHandler previousHandler = nullptr;
 
 // The test library warns about every event sent outside the window; those are the point here.
-void QuietAboutOutsideEvents(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+void QuietAboutOutsideEvents(QtMsgType type, const QMessageLogContext& context,
+                             const QString& text) {
     if (text.contains(QLatin1String("occurs outside target window"))) return;
     // The offscreen platform cannot raise or grab for the counter boxes' context menus.
     if (text.startsWith(QLatin1String("This plugin does not support"))) return;
@@ -49,14 +50,18 @@ protected:
     Nums Snapshot() const {
         Nums nums{};
         for (int c = 1; c <= BoardSize; ++c)
-            for (int r = 1; r <= BoardSize; ++r) nums[(c - 1) * BoardSize + r - 1] = form->Board(c, r).Num;
+            for (int r = 1; r <= BoardSize; ++r)
+                nums[(c - 1) * BoardSize + r - 1] = form->Board(c, r).Num;
         return nums;
     }
 
-    // The cell under a point of the window, worked out here independently of the game's own mapping.
+    // The cell under a point of the window, worked out here independently of the game's own
+    // mapping.
     std::optional<TCellPos> CellAt(QPoint windowPos) const {
         const QPoint p = windowPos - imageRect.topLeft();
-        const auto axis = [](int v) { return v > 25 && v < 345 ? std::optional<int>((v - 26) / 20 + 1) : std::nullopt; };
+        const auto axis = [](int v) {
+            return v > 25 && v < 345 ? std::optional<int>((v - 26) / 20 + 1) : std::nullopt;
+        };
         const auto col = axis(p.x()), row = axis(p.y());
         if (!col || !row) return std::nullopt;
         return TCellPos{*col, *row};
@@ -64,24 +69,29 @@ protected:
 
     // What the rules say one release shows: the messages it must bring.
     QStringList ExpectedFrom(Qt::MouseButton button, QPoint at, bool leftPressedOnImage) const {
-        const bool routed = imageRect.contains(at) || (button == Qt::LeftButton && leftPressedOnImage);
+        const bool routed =
+            imageRect.contains(at) || (button == Qt::LeftButton && leftPressedOnImage);
         const auto cell = CellAt(at);
         if (!routed || !cell || form->Board[*cell].Opened) return {};
-        if (button == Qt::LeftButton && form->Board[*cell].Num == MineValue) return {QStringLiteral("被炸死囉!!")};
+        if (button == Qt::LeftButton && form->Board[*cell].Num == MineValue)
+            return {QStringLiteral("被炸死囉!!")};
         if (button != Qt::RightButton) return {};
         if (IntToStr(StrToInt(form->edt3->Text()) + 1) != form->edt2->Text()) return {};
         int unflagged = StrToInt(form->edt2->Text());
         for (int c = 1; c <= BoardSize; ++c)
             for (int r = 1; r <= BoardSize; ++r)
-                unflagged -= form->Board(c, r).Num == MineValue && (form->Board(c, r).Flagged || TCellPos{c, r} == *cell);
-        return {unflagged == 0 ? QStringLiteral("您成功了!!") : QStringLiteral("您只還差 ") + IntToStr(unflagged)};
+                unflagged -= form->Board(c, r).Num == MineValue &&
+                             (form->Board(c, r).Flagged || TCellPos{c, r} == *cell);
+        return {unflagged == 0 ? QStringLiteral("您成功了!!")
+                               : QStringLiteral("您只還差 ") + IntToStr(unflagged)};
     }
 
     // The invariants that no input may break.
     testing::AssertionResult Holds(bool mayHaveDealt) {
         const Nums now = Snapshot();
         if (now != deal) {
-            if (!mayHaveDealt) return testing::AssertionFailure() << "a mine count changed outside a new game";
+            if (!mayHaveDealt)
+                return testing::AssertionFailure() << "a mine count changed outside a new game";
             deal = now;
         }
         int flagged = 0;
@@ -89,16 +99,19 @@ protected:
             for (int r = 1; r <= BoardSize; ++r) {
                 const TCell& cell = form->Board(c, r);
                 if (cell.Flagged && !cell.Opened)
-                    return testing::AssertionFailure() << "cell (" << c << ", " << r << ") is flagged but covered";
+                    return testing::AssertionFailure()
+                           << "cell (" << c << ", " << r << ") is flagged but covered";
                 flagged += cell.Flagged;
             }
         if (form->edt3->Text() != IntToStr(flagged))
-            return testing::AssertionFailure() << "the found count reads " << form->edt3->Text().toStdString()
-                                               << " with " << flagged << " flags";
+            return testing::AssertionFailure()
+                   << "the found count reads " << form->edt3->Text().toStdString() << " with "
+                   << flagged << " flags";
         Nums mines = deal;
         TBoard dealt;
         for (int c = 1; c <= BoardSize; ++c)
-            for (int r = 1; r <= BoardSize; ++r) dealt(c, r).Num = mines[(c - 1) * BoardSize + r - 1];
+            for (int r = 1; r <= BoardSize; ++r)
+                dealt(c, r).Num = mines[(c - 1) * BoardSize + r - 1];
         return IsFreshDeal(dealt, 51);
     }
 
@@ -109,7 +122,8 @@ protected:
                 return {Uniform(-5000, 6000), Uniform(-5000, 6000)};
             case 1:
             case 2:  // on the grid's boundary pixels
-                return imageRect.topLeft() + QPoint(boundary[Uniform(0, 5)], boundary[Uniform(0, 5)]);
+                return imageRect.topLeft() +
+                       QPoint(boundary[Uniform(0, 5)], boundary[Uniform(0, 5)]);
             case 3:  // anywhere in the window
                 return {Uniform(0, form->width() - 1), Uniform(0, form->height() - 1)};
             default:  // on the grid
@@ -125,7 +139,8 @@ protected:
 
 TEST_F(InputStorm, NoSequenceOfPointerEventsBreaksTheGame) {
     const long events = EnvNumber("DRAVIK_STORM_EVENTS", 10000);
-    static constexpr Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
+    static constexpr Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::RightButton,
+                                                  Qt::MiddleButton};
     Qt::MouseButtons held;
     bool leftPressedOnImage = false;
     QPoint at = imageRect.center();

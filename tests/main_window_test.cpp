@@ -14,7 +14,6 @@ namespace {
 
 using MainWindow = FormTest;
 
-
 TEST_F(MainWindow, TheWindowOpensWithItsCaptionAtItsDesignedPlaceAndSize) {
     ShowForm();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Dravik"));
@@ -36,11 +35,16 @@ TEST_F(MainWindow, EveryControlHasItsDesignedGeometryAndParent) {
         QWidget* parent;
         QRect geometry;
     } cases[] = {
-        {"pnl1", f.pnl1, &f, {0, 0, 502, 359}},     {"img1", f.img1, f.pnl1, {1, 1, 375, 357}},
-        {"pnl3", f.pnl3, f.pnl1, {376, 1, 125, 357}}, {"lbl1", f.lbl1, f.pnl3, {8, 16, 65, 13}},
-        {"edt2", f.edt2, f.pnl3, {72, 13, 33, 21}},   {"edt3", f.edt3, f.pnl3, {72, 45, 33, 21}},
-        {"pnl2", f.pnl2, &f, {0, 359, 502, 44}},      {"btnStart", f.btnStart, f.pnl2, {328, 8, 75, 25}},
-        {"btnClose", f.btnClose, f.pnl2, {416, 8, 75, 25}}, {"btnShow", f.btnShow, f.pnl2, {88, 8, 75, 25}},
+        {"pnl1", f.pnl1, &f, {0, 0, 502, 359}},
+        {"img1", f.img1, f.pnl1, {1, 1, 375, 357}},
+        {"pnl3", f.pnl3, f.pnl1, {376, 1, 125, 357}},
+        {"lbl1", f.lbl1, f.pnl3, {8, 16, 65, 13}},
+        {"edt2", f.edt2, f.pnl3, {72, 13, 33, 21}},
+        {"edt3", f.edt3, f.pnl3, {72, 45, 33, 21}},
+        {"pnl2", f.pnl2, &f, {0, 359, 502, 44}},
+        {"btnStart", f.btnStart, f.pnl2, {328, 8, 75, 25}},
+        {"btnClose", f.btnClose, f.pnl2, {416, 8, 75, 25}},
+        {"btnShow", f.btnShow, f.pnl2, {88, 8, 75, 25}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.control->parentWidget(), c.parent) << c.name;
@@ -49,7 +53,8 @@ TEST_F(MainWindow, EveryControlHasItsDesignedGeometryAndParent) {
     // The second label sizes itself to its caption, four trailing blanks included.
     EXPECT_EQ(f.lbl2->pos(), QPoint(8, 48));
     EXPECT_EQ(f.lbl2->height(), 13);
-    EXPECT_EQ(f.lbl2->width(), f.lbl2->fontMetrics().horizontalAdvance(QStringLiteral("發現數量    ")));
+    EXPECT_EQ(f.lbl2->width(),
+              f.lbl2->fontMetrics().horizontalAdvance(QStringLiteral("發現數量    ")));
     EXPECT_GT(f.lbl2->width(), f.lbl2->fontMetrics().horizontalAdvance(QStringLiteral("發現數量")));
 }
 
@@ -69,8 +74,9 @@ TEST_F(MainWindow, CaptionsTextsAndStates) {
     EXPECT_TRUE(f.edt2->isReadOnly());  // made so by the first deal, before the window showed
     EXPECT_TRUE(f.edt3->isReadOnly());
     EXPECT_FALSE(f.btnShow->isVisible());
-    for (QWidget* w : std::initializer_list<QWidget*>{f.pnl1, f.pnl2, f.pnl3, f.img1, f.lbl1, f.lbl2,
-                                                     f.edt2, f.edt3, f.btnStart, f.btnClose})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{f.pnl1, f.pnl2, f.pnl3, f.img1, f.lbl1, f.lbl2, f.edt2,
+                                         f.edt3, f.btnStart, f.btnClose})
         EXPECT_TRUE(w->isVisible()) << w->metaObject()->className();
 }
 
@@ -80,7 +86,8 @@ TEST_F(MainWindow, TabOrderRunsThroughTheBoxesThenTheButtons) {
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     EXPECT_EQ(QApplication::focusWidget(), f.edt2);  // the first stop has the focus at start
-    for (QWidget* expected : std::initializer_list<QWidget*>{f.edt3, f.btnStart, f.btnClose, f.edt2}) {
+    for (QWidget* expected :
+         std::initializer_list<QWidget*>{f.edt3, f.btnStart, f.btnClose, f.edt2}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), expected) << expected->metaObject()->className();
     }
@@ -107,13 +114,15 @@ TEST_F(MainWindow, CaptionsUseATraditionalChineseFace) {
     const QList<QGlyphRun> runs = layout.glyphRuns();
     ASSERT_FALSE(runs.isEmpty());
     for (const QGlyphRun& run : runs)
-        EXPECT_TRUE(run.rawFont().familyName().endsWith(QStringLiteral(" TC"))) << run.rawFont().familyName().toStdString();
+        EXPECT_TRUE(run.rawFont().familyName().endsWith(QStringLiteral(" TC")))
+            << run.rawFont().familyName().toStdString();
 }
 
 TEST_F(MainWindow, TheImageShowsTheBitmapAtItsCornerAndTheCaptionOnlyBeyondIt) {
     ShowForm();
-    EXPECT_EQ(form->img1->grab(QRect(0, 0, 375, 357)).toImage().convertToFormat(QImage::Format_RGB32),
-              Bitmap());
+    EXPECT_EQ(
+        form->img1->grab(QRect(0, 0, 375, 357)).toImage().convertToFormat(QImage::Format_RGB32),
+        Bitmap());
 
     form->resize(900, 700);
     QApplication::processEvents();

@@ -21,7 +21,8 @@ TEST(ApplicationTitle, IsTheProgramNameCutAtTheFirstDotWithTheRestInLowerCase) {
                  {"DRAVIK", "Dravik"},
                  {"/tmp/my.game.v2", "my"},
                  {"/home/a.b/dRaViK", "dravik"}};
-    for (const auto& c : cases) EXPECT_EQ(ApplicationTitle(QString::fromUtf8(c.path)), c.title) << c.path;
+    for (const auto& c : cases)
+        EXPECT_EQ(ApplicationTitle(QString::fromUtf8(c.path)), c.title) << c.path;
 }
 
 TEST(MessageBox, HasTheTextOneOkButtonNoIconAndTheApplicationTitle) {

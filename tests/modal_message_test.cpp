@@ -25,7 +25,10 @@ protected:
         if (event->type() == QEvent::Show && picture.isNull())
             if (auto* box = qobject_cast<QMessageBox*>(watched)) {
                 text = box->text();
-                picture = form_.screen()->grabWindow(form_.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+                picture = form_.screen()
+                              ->grabWindow(form_.winId())
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32);
             }
         return false;
     }
@@ -36,7 +39,9 @@ private:
 
 class ModalMessages : public FormTest {
 protected:
-    QPoint OnCell(TCellPos c) { return form->img1->mapTo(form.get(), QPoint(20 * c.Col + 15, 20 * c.Row + 15)); }
+    QPoint OnCell(TCellPos c) {
+        return form->img1->mapTo(form.get(), QPoint(20 * c.Col + 15, 20 * c.Row + 15));
+    }
 };
 
 TEST_F(ModalMessages, TheRevealIsOnScreenBeforeTheBoxAndClicksWaitUntilItCloses) {
@@ -84,7 +89,8 @@ TEST_F(ModalMessages, TheNewFlagAndCountAreOnScreenBeforeTheVerdict) {
     ASSERT_FALSE(screen.picture.isNull());
     const QPoint staff = form->img1->mapTo(form.get(), QPoint(20 * 3 + 13, 20 * 3 + 12));
     EXPECT_EQ(screen.picture.pixel(staff) & 0xffffffu, clBlue);
-    const QImage count = screen.picture.copy(QRect(form->edt3->mapTo(form.get(), QPoint(0, 0)), form->edt3->size()));
+    const QImage count =
+        screen.picture.copy(QRect(form->edt3->mapTo(form.get(), QPoint(0, 0)), form->edt3->size()));
     EXPECT_EQ(count, form->edt3->grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 

@@ -75,8 +75,9 @@ TEST_F(MouseRouting, EachButtonReleasedOverACellDoesItsOwnThing) {
     QTest::mouseClick(Window(), Qt::MiddleButton, {}, OnCell({3, 3}));
     EXPECT_FALSE(form->Board(3, 3).Opened);
     EXPECT_TRUE(OutlineIs(Bitmap(), {3, 3}, clRed));
-    EXPECT_EQ(Ups(), (std::vector<Call>{{true, mbLeft, 175, 175}, {true, mbRight, 55, 295},
-                                        {true, mbMiddle, 75, 75}}));
+    EXPECT_EQ(Ups(),
+              (std::vector<Call>{
+                  {true, mbLeft, 175, 175}, {true, mbRight, 55, 295}, {true, mbMiddle, 75, 75}}));
     EXPECT_EQ(form->edt3->Text(), QStringLiteral("1"));
 }
 
@@ -137,7 +138,8 @@ TEST_F(MouseRouting, ADoubleClickIsTwoReleases) {
 
 TEST_F(MouseRouting, ButtonClicksStillWork) {
     form->edt3->SetText(QStringLiteral("9"));
-    QTest::mouseClick(Window(), Qt::LeftButton, {}, form->btnStart->mapTo(form.get(), QPoint(30, 12)));
+    QTest::mouseClick(Window(), Qt::LeftButton, {},
+                      form->btnStart->mapTo(form.get(), QPoint(30, 12)));
     EXPECT_EQ(form->edt3->Text(), QStringLiteral("0"));
     EXPECT_TRUE(calls.empty());
 }

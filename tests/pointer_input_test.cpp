@@ -38,8 +38,9 @@ INSTANTIATE_TEST_SUITE_P(Pixels, PointerAxis,
                                          AxisCase{0, OffBoard}, AxisCase{-7, OffBoard},
                                          AxisCase{5000, OffBoard}),
                          [](const testing::TestParamInfo<AxisCase>& info) {
-                             return (info.param.pixel < 0 ? "minus" + std::to_string(-info.param.pixel)
-                                                          : std::to_string(info.param.pixel));
+                             return (info.param.pixel < 0
+                                         ? "minus" + std::to_string(-info.param.pixel)
+                                         : std::to_string(info.param.pixel));
                          });
 
 TEST(UnCarry, RoundsAPositiveFractionUp) {
@@ -115,7 +116,7 @@ TEST_F(PointerInput, AReleaseOffTheGridDoesNothing) {
 
 TEST_F(PointerInput, UncoveredAndFlaggedCellsIgnoreBothButtons) {
     SetMines({{8, 8}});
-    ReleaseOver({7, 7}, mbLeft);   // a number
+    ReleaseOver({7, 7}, mbLeft);    // a number
     ReleaseOver({3, 12}, mbRight);  // a flag
     ReleaseOver({1, 16}, mbMiddle);
     const TBoard board = form->Board;

@@ -21,7 +21,9 @@ namespace fs = std::filesystem;
 
 constexpr std::uint32_t Black = 0x000000, White = 0xffffff, ButtonFace = 0xf0f0f0;
 
-std::string Id(Window w) { return std::to_string(w); }
+std::string Id(Window w) {
+    return std::to_string(w);
+}
 
 class RealWindowStorm : public testing::Test {
 protected:
@@ -37,7 +39,8 @@ protected:
     static std::uint32_t Board(const Screenshot& s, int bx, int by) { return s.at(1 + bx, 1 + by); }
 
     void Resize(int width, int height) {
-        RunCommand({"xdotool", "windowsize", Id(window), std::to_string(width), std::to_string(height)});
+        RunCommand(
+            {"xdotool", "windowsize", Id(window), std::to_string(width), std::to_string(height)});
     }
     // Without a window manager, minimising is what it looks like to the program: unmapped.
     void Minimise() { RunCommand({"xdotool", "windowunmap", "--sync", Id(window)}); }
@@ -58,8 +61,8 @@ protected:
         x.WindowSize(window, w, h);
         x.ClientOrigin(window, ox, oy);
         // 開始 keeps its place in the bottom panel, which keeps its height along the bottom edge.
-        RunCommand({"xdotool", "mousemove", std::to_string(ox + 328 + 37), std::to_string(oy + h - 44 + 8 + 12),
-                    "mousedown", "1", "mouseup", "1"});
+        RunCommand({"xdotool", "mousemove", std::to_string(ox + 328 + 37),
+                    std::to_string(oy + h - 44 + 8 + 12), "mousedown", "1", "mouseup", "1"});
     }
 
     // Back to the designed size, no message open, a fresh game on screen.
@@ -67,14 +70,20 @@ protected:
         DismissAnyMessage();
         Restore();
         Resize(502, 403);
-        ASSERT_TRUE(WaitUntil([&] {
-            int w = 0, h = 0;
-            x.WindowSize(window, w, h);
-            return w == 502 && h == 403;
-        }, 10s));
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                int w = 0, h = 0;
+                x.WindowSize(window, w, h);
+                return w == 502 && h == 403;
+            },
+            10s));
         ClickStart();
-        ASSERT_TRUE(WaitUntil([&] { return Board(x.Capture(window), 20 * 16 + 7, 20 * 16 + 7) == White &&
-                                           Board(x.Capture(window), 20 * 1 + 7, 20 * 1 + 7) == White; }, 10s));
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                return Board(x.Capture(window), 20 * 16 + 7, 20 * 16 + 7) == White &&
+                       Board(x.Capture(window), 20 * 1 + 7, 20 * 1 + 7) == White;
+            },
+            10s));
         usleep(300'000);
     }
 
@@ -87,7 +96,9 @@ protected:
 TEST_F(RealWindowStorm, TwoThousandEventsBreakNothingAndLeakNothing) {
     Start();
     std::mt19937 random(20261218);
-    const auto uniform = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const auto uniform = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
     int ox = 0, oy = 0;
     const auto cell = [&](int c, int r) {
         return std::vector<std::string>{"mousemove", std::to_string(ox + 1 + 20 * c + 15),
@@ -101,11 +112,13 @@ TEST_F(RealWindowStorm, TwoThousandEventsBreakNothingAndLeakNothing) {
         x.ClientOrigin(window, ox, oy);
         std::vector<std::string> warmUp{"xdotool"};
         for (int i = 0; i < 48; ++i) {
-            for (const auto& word : cell(1 + (i * 7) % 16, 1 + (i * 5 + i / 16) % 16)) warmUp.push_back(word);
+            for (const auto& word : cell(1 + (i * 7) % 16, 1 + (i * 5 + i / 16) % 16))
+                warmUp.push_back(word);
             for (const char* word : {"mousedown", "1", "mouseup", "1"}) warmUp.push_back(word);
         }
         ASSERT_TRUE(RunCommand(warmUp));
-        x.FindWindow("dravik", game->Pid(), 5s);  // the game may still be working through the clicks
+        x.FindWindow("dravik", game->Pid(),
+                     5s);  // the game may still be working through the clicks
         DismissAnyMessage();
         ClickStart();
     }
@@ -122,22 +135,27 @@ TEST_F(RealWindowStorm, TwoThousandEventsBreakNothingAndLeakNothing) {
         std::vector<std::string> batch{"xdotool"};
         for (int i = 0; i < 25 && sent < 2000; ++i, ++sent) {
             const bool nearby = uniform(0, 9) < 7;
-            const std::string px = std::to_string(nearby ? ox + uniform(-20, 400) : uniform(0, 1279));
-            const std::string py = std::to_string(nearby ? oy + uniform(-20, 400) : uniform(0, 1023));
+            const std::string px =
+                std::to_string(nearby ? ox + uniform(-20, 400) : uniform(0, 1279));
+            const std::string py =
+                std::to_string(nearby ? oy + uniform(-20, 400) : uniform(0, 1023));
             const std::string button = std::to_string(uniform(1, 3));
-            for (const std::string& word : std::vector<std::string>{"mousemove", px, py}) batch.push_back(word);
+            for (const std::string& word : std::vector<std::string>{"mousemove", px, py})
+                batch.push_back(word);
             switch (uniform(0, 3)) {
                 case 0:  // a move alone
                     break;
                 case 1:  // a click where the pointer is
                 case 2:
-                    for (const std::string& word : {std::string("mousedown"), button, std::string("mouseup"), button})
+                    for (const std::string& word :
+                         {std::string("mousedown"), button, std::string("mouseup"), button})
                         batch.push_back(word);
                     break;
                 default:  // a drag to anywhere on the screen
                     for (const std::string& word :
-                         {std::string("mousedown"), button, std::string("mousemove"), std::to_string(uniform(0, 1279)),
-                          std::to_string(uniform(0, 1023)), std::string("mouseup"), button})
+                         {std::string("mousedown"), button, std::string("mousemove"),
+                          std::to_string(uniform(0, 1279)), std::to_string(uniform(0, 1023)),
+                          std::string("mouseup"), button})
                         batch.push_back(word);
             }
         }
@@ -145,7 +163,8 @@ TEST_F(RealWindowStorm, TwoThousandEventsBreakNothingAndLeakNothing) {
         switch (uniform(0, 7)) {
             case 0: {
                 const bool tiny = uniform(0, 1);
-                Resize(tiny ? uniform(1, 40) : uniform(2000, 6000), tiny ? uniform(1, 40) : uniform(2000, 6000));
+                Resize(tiny ? uniform(1, 40) : uniform(2000, 6000),
+                       tiny ? uniform(1, 40) : uniform(2000, 6000));
                 break;
             }
             case 1:
@@ -172,7 +191,8 @@ TEST_F(RealWindowStorm, TwoThousandEventsBreakNothingAndLeakNothing) {
     // leak checker, run as the game exits below, is the stricter test.
     (void)after;
 #else
-    EXPECT_LE(std::abs(after - baseline), 1024) << "resident memory went from " << baseline << " KiB to " << after;
+    EXPECT_LE(std::abs(after - baseline), 1024)
+        << "resident memory went from " << baseline << " KiB to " << after;
 #endif
     EXPECT_GT(dismissed, 1);  // the storm met the message boxes it is meant to meet
     std::cout << "window storm: " << sent << " events, " << dismissed << " message boxes, resident "
@@ -187,11 +207,14 @@ TEST_F(RealWindowStorm, TwoThousandEventsBreakNothingAndLeakNothing) {
             ASSERT_EQ(Board(shot, 20 * c + 15, 20 * r + 15), White) << c << ", " << r;
         }
     Resize(900, 700);
-    ASSERT_TRUE(WaitUntil([&] {
-        const Screenshot big = x.Capture(window);
-        return big.width == 900 && Board(big, 380, 100) == ButtonFace && Board(big, 100, 362) == ButtonFace &&
-               Board(big, 374, 356) == White;
-    }, 10s)) << "the bitmap did not keep its 375 x 357";
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const Screenshot big = x.Capture(window);
+            return big.width == 900 && Board(big, 380, 100) == ButtonFace &&
+                   Board(big, 100, 362) == ButtonFace && Board(big, 374, 356) == White;
+        },
+        10s))
+        << "the bitmap did not keep its 375 x 357";
 
     x.CloseBox(window);
     const auto status = game->WaitForExit(30s);
@@ -206,7 +229,8 @@ TEST_F(RealWindowStorm, NothingIsKeptBetweenRuns) {
     Start({home.string(), work.string()});
     int ox = 0, oy = 0;
     x.ClientOrigin(window, ox, oy);
-    for (const auto& [c, r, button] : std::vector<std::tuple<int, int, int>>{{3, 3, 3}, {8, 8, 1}, {12, 4, 1}}) {
+    for (const auto& [c, r, button] :
+         std::vector<std::tuple<int, int, int>>{{3, 3, 3}, {8, 8, 1}, {12, 4, 1}}) {
         x.Click(button, ox + 1 + 20 * c + 15, oy + 1 + 20 * r + 15);
         usleep(100'000);
         DismissAnyMessage();

@@ -22,7 +22,8 @@ constexpr int BitmapX = 1, BitmapY = 1;
 class RealWindow : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(x.Connected()) << "no X server: run the suite through the README's test command";
+        ASSERT_TRUE(x.Connected())
+            << "no X server: run the suite through the README's test command";
         ASSERT_TRUE(game.Running());
         const auto found = x.FindWindow("Dravik", game.Pid(), 30s);
         ASSERT_TRUE(found) << "no window \"Dravik\" appeared";
@@ -50,8 +51,12 @@ protected:
             for (int r = 1; r <= 16 && !box; ++r) {
                 if (BoardPixel(Shot(), 20 * c + 7, 20 * r + 7) != White) continue;  // already open
                 x.Click(1, RootX(20 * c + 15), RootY(20 * r + 15));
-                WaitUntil([&] { return BoardPixel(Shot(), 20 * c + 7, 20 * r + 7) != White ||
-                                       (box = x.FindWindow("dravik", game.Pid(), 0ms)).has_value(); }, 5s);
+                WaitUntil(
+                    [&] {
+                        return BoardPixel(Shot(), 20 * c + 7, 20 * r + 7) != White ||
+                               (box = x.FindWindow("dravik", game.Pid(), 0ms)).has_value();
+                    },
+                    5s);
             }
         return box;
     }
@@ -61,7 +66,9 @@ protected:
         ASSERT_TRUE(status) << "the game did not end after 關閉";
         EXPECT_EQ(*status, 0);
     }
-    std::uint32_t BoardPixel(const Screenshot& s, int bx, int by) { return s.at(BitmapX + bx, BitmapY + by); }
+    std::uint32_t BoardPixel(const Screenshot& s, int bx, int by) {
+        return s.at(BitmapX + bx, BitmapY + by);
+    }
 
     X11Session x;
     GameProcess game{DRAVIK_EXECUTABLE};
@@ -94,7 +101,8 @@ TEST_F(RealWindow, CarriesTheMenuEntrysWindowClassAndIcon) {
     EXPECT_EQ(x.WindowClass(window), "dravik");  // the menu entry's StartupWMClass
     const auto sizes = x.IconSizes(window);
     for (const int size : {16, 32, 48})
-        EXPECT_NE(std::find(sizes.begin(), sizes.end(), std::make_pair(size, size)), sizes.end()) << size;
+        EXPECT_NE(std::find(sizes.begin(), sizes.end(), std::make_pair(size, size)), sizes.end())
+            << size;
     CloseWithTheButton();
 }
 
@@ -106,13 +114,18 @@ TEST_F(RealWindow, HoverFlagAndOpenWithTheRealMouse) {
     // A right click flags a cell and the found count changes.
     const auto countBefore = FoundCount(Shot());
     x.Click(3, RootX(20 * 10 + 15), RootY(20 * 3 + 15));
-    EXPECT_TRUE(WaitUntil([&] { return BoardPixel(Shot(), 20 * 10 + 13, 20 * 3 + 12) == Blue; }, 5s));
+    EXPECT_TRUE(
+        WaitUntil([&] { return BoardPixel(Shot(), 20 * 10 + 13, 20 * 3 + 12) == Blue; }, 5s));
     EXPECT_NE(FoundCount(Shot()), countBefore);
 
     // A left click on a covered cell uncovers it.
     x.Click(1, RootX(20 * 2 + 15), RootY(20 * 14 + 15));
-    EXPECT_TRUE(WaitUntil([&] { return BoardPixel(Shot(), 20 * 2 + 7, 20 * 14 + 7) != White ||
-                                       x.FindWindow("dravik", game.Pid(), 0ms).has_value(); }, 5s));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return BoardPixel(Shot(), 20 * 2 + 7, 20 * 14 + 7) != White ||
+                   x.FindWindow("dravik", game.Pid(), 0ms).has_value();
+        },
+        5s));
     if (const auto box = x.FindWindow("dravik", game.Pid(), 500ms)) {
         x.Key(*box, XK_Return);  // a mine, as it happens: dismiss the box
         EXPECT_TRUE(WaitUntil([&] { return !x.FindWindow("dravik", game.Pid(), 0ms); }, 5s));
@@ -150,11 +163,16 @@ TEST_F(RealWindow, AMineRevealsTheBoardBehindAModalBoxAndPlayGoesOn) {
     EXPECT_EQ(board(Shot()), board(revealed));
 
     x.Key(*box, XK_Return);
-    ASSERT_TRUE(WaitUntil([&] { return !x.FindWindow("dravik", game.Pid(), 0ms); }, 5s)) << "Return did not dismiss the box";
+    ASSERT_TRUE(WaitUntil([&] { return !x.FindWindow("dravik", game.Pid(), 0ms); }, 5s))
+        << "Return did not dismiss the box";
     // Play goes on: Start deals a fresh, covered board.
     x.Click(1, originX + 328 + 37, originY + 359 + 8 + 12);  // 開始
-    EXPECT_TRUE(WaitUntil([&] { return BoardPixel(Shot(), 20 * 1 + 7, 20 * 1 + 7) == White &&
-                                       BoardPixel(Shot(), 20 * 16 + 7, 20 * 16 + 7) == White; }, 5s));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return BoardPixel(Shot(), 20 * 1 + 7, 20 * 1 + 7) == White &&
+                   BoardPixel(Shot(), 20 * 16 + 7, 20 * 16 + 7) == White;
+        },
+        5s));
     CloseWithTheButton();
 }
 

@@ -16,10 +16,12 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
         return 1;
     }
-    std::fprintf(out, "// Made by embed_icon_pixels from the icon's PNG files; not to be edited.\n");
+    std::fprintf(out,
+                 "// Made by embed_icon_pixels from the icon's PNG files; not to be edited.\n");
     std::fprintf(out, "#include \"app/icon_pixels.h\"\n\nnamespace {\n");
     for (int i = 2; i < argc; ++i) {
-        const QImage image = QImage(QString::fromLocal8Bit(argv[i])).convertToFormat(QImage::Format_ARGB32);
+        const QImage image =
+            QImage(QString::fromLocal8Bit(argv[i])).convertToFormat(QImage::Format_ARGB32);
         if (image.isNull()) {
             std::fprintf(stderr, "%s: cannot read %s\n", argv[0], argv[i]);
             return 1;
@@ -27,7 +29,8 @@ int main(int argc, char* argv[]) {
         std::fprintf(out, "const unsigned int icon%d[] = {", i - 2);
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                std::fprintf(out, "%s0x%08xu,", (y * image.width() + x) % 8 ? "" : "\n    ", image.pixel(x, y));
+                std::fprintf(out, "%s0x%08xu,", (y * image.width() + x) % 8 ? "" : "\n    ",
+                             image.pixel(x, y));
         std::fprintf(out, "\n};\n");
     }
     std::fprintf(out, "const IconPixels icons[] = {\n");
@@ -35,6 +38,8 @@ int main(int argc, char* argv[]) {
         const QImage image(QString::fromLocal8Bit(argv[i]));
         std::fprintf(out, "    {%d, %d, icon%d},\n", image.width(), image.height(), i - 2);
     }
-    std::fprintf(out, "};\n\n}  // namespace\n\nstd::span<const IconPixels> WindowIconPixels() { return icons; }\n");
+    std::fprintf(out,
+                 "};\n\n}  // namespace\n\nstd::span<const IconPixels> WindowIconPixels() { return "
+                 "icons; }\n");
     return std::fclose(out) == 0 ? 0 : 1;
 }

@@ -13,7 +13,9 @@
 namespace {
 
 // Windows come and go while the tree is searched; a stale id is no reason to give up.
-int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+int IgnoreXErrors(Display*, XErrorEvent*) {
+    return 0;
+}
 
 Window Search(Display* display, Window from, const std::string& title) {
     Window root = 0, parent = 0, *children = nullptr;
@@ -22,7 +24,8 @@ Window Search(Display* display, Window from, const std::string& title) {
     if (!XQueryTree(display, from, &root, &parent, &children, &count)) return 0;
     for (unsigned i = 0; i < count && !found; ++i) {
         XWindowAttributes attributes;
-        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
+        if (!XGetWindowAttributes(display, children[i], &attributes) ||
+            attributes.map_state != IsViewable)
             continue;
         char* name = nullptr;
         if (XFetchName(display, children[i], &name) && name) {
@@ -61,7 +64,8 @@ int main(int argc, char* argv[]) {
     XCloseDisplay(display);
 
     QGuiApplication application(argc, argv);
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, x, y, attributes.width, attributes.height);
+    const QPixmap shot =
+        QGuiApplication::primaryScreen()->grabWindow(0, x, y, attributes.width, attributes.height);
     if (!shot.save(QString::fromLocal8Bit(argv[2]), "PNG")) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[2]);
         return 1;

@@ -14,8 +14,12 @@ struct TPoint {
     int X, Y;
 };
 
-inline int CellLeft(TCellPos Pos) { return Pos.Col * CellSize + LeftMargin; }
-inline int CellTop(TCellPos Pos) { return Pos.Row * CellSize + TopMargin; }
+inline int CellLeft(TCellPos Pos) {
+    return Pos.Col * CellSize + LeftMargin;
+}
+inline int CellTop(TCellPos Pos) {
+    return Pos.Row * CellSize + TopMargin;
+}
 
 // The outline lies on the box's border, shared with the neighbours' outlines.
 inline TBox CellBox(TCellPos Pos) {
@@ -37,6 +41,10 @@ inline TBox MineBox(TCellPos Pos) {
 inline TPoint FlagStaffTop(TCellPos Pos) {
     return {NumberOrigin(Pos).X, CellTop(Pos) + EdgeWidth};
 }
-inline int FlagPennantWidth() { return static_cast<int>(std::lround(CellSize / 2.0)); }
-inline int FlagPennantHeight() { return static_cast<int>(std::lround(CellSize / 2.5)); }
+inline int FlagPennantWidth() {
+    return static_cast<int>(std::lround(CellSize / 2.0));
+}
+inline int FlagPennantHeight() {
+    return static_cast<int>(std::lround(CellSize / 2.5));
+}
 inline constexpr int FlagStaffLength = CellSize - EdgeWidth;

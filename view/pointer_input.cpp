@@ -3,9 +3,12 @@
 
 #include "app/Unit1.h"
 
-void TForm1::img1MouseMove(TObject* /*Sender*/, TShiftState /*Shift*/, int X, int Y) { calc(X, Y); }
+void TForm1::img1MouseMove(TObject* /*Sender*/, TShiftState /*Shift*/, int X, int Y) {
+    calc(X, Y);
+}
 
-void TForm1::img1MouseUp(TObject* /*Sender*/, TMouseButton Button, TShiftState /*Shift*/, int X, int Y) {
+void TForm1::img1MouseUp(TObject* /*Sender*/, TMouseButton Button, TShiftState /*Shift*/, int X,
+                         int Y) {
     const TCellPos Pos = calc(X, Y);  // the outline moves to the cell first
     if (Pos.Col == OffBoard || Pos.Row == OffBoard) return;
     if (Board[Pos].Opened) return;  // uncovered or flagged

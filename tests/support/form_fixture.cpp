@@ -43,10 +43,10 @@ testing::AssertionResult IsFreshDeal(const TBoard& board, int mines) {
                         board(c + dc, r + dr).Num == MineValue)
                         ++around;
             if (cell.Num != around)
-                return testing::AssertionFailure() << "cell (" << c << ", " << r << ") counts "
-                                                   << cell.Num << ", its neighbours hold " << around;
+                return testing::AssertionFailure()
+                       << "cell (" << c << ", " << r << ") counts " << cell.Num
+                       << ", its neighbours hold " << around;
         }
-    if (found != mines)
-        return testing::AssertionFailure() << found << " mines, expected " << mines;
+    if (found != mines) return testing::AssertionFailure() << found << " mines, expected " << mines;
     return testing::AssertionSuccess();
 }

@@ -32,9 +32,8 @@ protected:
     void SetMines(std::initializer_list<TCellPos> mines);
 
     std::mt19937 generator{20261218};
-    ScopedRandomSource random{[this](int n) {
-        return std::uniform_int_distribution<int>(0, n - 1)(generator);
-    }};
+    ScopedRandomSource random{
+        [this](int n) { return std::uniform_int_distribution<int>(0, n - 1)(generator); }};
     QStringList messages;
     ScopedMessageSink sink{[this](const QString& text) { messages << text; }};
     std::unique_ptr<TForm1> form = std::make_unique<TForm1>();

@@ -3,14 +3,22 @@
 QString ColourName(QRgb rgb) {
     rgb &= 0xffffffu;
     switch (rgb) {
-        case clBlack: return QStringLiteral("black");
-        case clRed: return QStringLiteral("red");
-        case clBlue: return QStringLiteral("blue");
-        case clMaroon: return QStringLiteral("maroon");
-        case clSilver: return QStringLiteral("silver");
-        case clWhite: return QStringLiteral("white");
-        case clBtnFace: return QStringLiteral("button face");
-        default: return QStringLiteral("#%1").arg(rgb, 6, 16, QLatin1Char('0'));
+        case clBlack:
+            return QStringLiteral("black");
+        case clRed:
+            return QStringLiteral("red");
+        case clBlue:
+            return QStringLiteral("blue");
+        case clMaroon:
+            return QStringLiteral("maroon");
+        case clSilver:
+            return QStringLiteral("silver");
+        case clWhite:
+            return QStringLiteral("white");
+        case clBtnFace:
+            return QStringLiteral("button face");
+        default:
+            return QStringLiteral("#%1").arg(rgb, 6, 16, QLatin1Char('0'));
     }
 }
 

@@ -22,5 +22,9 @@ testing::AssertionResult InsideIs(const QImage& image, TCellPos cell, TColor col
 // The smallest rectangle holding every pixel of the colour inside the area (empty if none).
 QRect BoundsOf(const QImage& image, const QRect& area, TColor colour);
 
-inline QRect CellOutlineBox(TCellPos c) { return {20 * c.Col + 5, 20 * c.Row + 5, 21, 21}; }
-inline QRect CellInside(TCellPos c) { return {20 * c.Col + 6, 20 * c.Row + 6, 19, 19}; }
+inline QRect CellOutlineBox(TCellPos c) {
+    return {20 * c.Col + 5, 20 * c.Row + 5, 21, 21};
+}
+inline QRect CellInside(TCellPos c) {
+    return {20 * c.Col + 6, 20 * c.Row + 6, 19, 19};
+}

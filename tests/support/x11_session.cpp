@@ -3,19 +3,21 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 extern char** environ;
 
 namespace {
 
-bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
+bool StartsWith(const char* text, const char* prefix) {
+    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
 
 }  // namespace
 
@@ -24,9 +26,10 @@ GameProcess::GameProcess(const std::string& executable, const Options& options) 
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         if (StartsWith(*e, "QT_QPA_PLATFORM=")) continue;
-        if (!options.home.empty() && (StartsWith(*e, "HOME=") || StartsWith(*e, "XDG_CONFIG_HOME=") ||
-                                      StartsWith(*e, "XDG_DATA_HOME=") || StartsWith(*e, "XDG_CACHE_HOME=") ||
-                                      StartsWith(*e, "XDG_STATE_HOME=")))
+        if (!options.home.empty() &&
+            (StartsWith(*e, "HOME=") || StartsWith(*e, "XDG_CONFIG_HOME=") ||
+             StartsWith(*e, "XDG_DATA_HOME=") || StartsWith(*e, "XDG_CACHE_HOME=") ||
+             StartsWith(*e, "XDG_STATE_HOME=")))
             continue;
         env.emplace_back(*e);
     }
@@ -42,7 +45,8 @@ GameProcess::GameProcess(const std::string& executable, const Options& options) 
         // However the test ends, the game must not outlive it and hold the test's output open.
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent) _exit(127);
-        if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) _exit(127);
+        if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0)
+            _exit(127);
         execve(program.c_str(), argv, envp.data());
         _exit(127);
     }
@@ -73,7 +77,9 @@ std::optional<int> GameProcess::WaitForExit(std::chrono::milliseconds timeout) {
 namespace {
 
 // Windows come and go while the tree is searched; a stale id is not a reason to stop the test.
-int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+int IgnoreXErrors(Display*, XErrorEvent*) {
+    return 0;
+}
 
 }  // namespace
 
@@ -103,7 +109,9 @@ bool RunCommand(const std::vector<std::string>& argv) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-X11Session::X11Session() : display_(XOpenDisplay(nullptr)) { XSetErrorHandler(IgnoreXErrors); }
+X11Session::X11Session() : display_(XOpenDisplay(nullptr)) {
+    XSetErrorHandler(IgnoreXErrors);
+}
 
 X11Session::~X11Session() {
     if (display_) XCloseDisplay(display_);
@@ -116,9 +124,11 @@ pid_t X11Session::WindowPid(Window window) {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     pid_t pid = 0;
-    if (XGetWindowProperty(display_, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                           &after, &data) == Success && data) {
-        if (count == 1 && format == 32) pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
+    if (XGetWindowProperty(display_, window, property, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success &&
+        data) {
+        if (count == 1 && format == 32)
+            pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
         XFree(data);
     }
     return pid;
@@ -148,7 +158,8 @@ std::optional<Window> X11Session::search(Window from, const std::string& title, 
 std::optional<Window> X11Session::FindWindow(const std::string& title, pid_t pid,
                                              std::chrono::milliseconds timeout) {
     std::optional<Window> found;
-    WaitUntil([&] { return (found = search(DefaultRootWindow(display_), title, pid)).has_value(); }, timeout);
+    WaitUntil([&] { return (found = search(DefaultRootWindow(display_), title, pid)).has_value(); },
+              timeout);
     return found;
 }
 
@@ -156,14 +167,16 @@ Screenshot X11Session::Capture(Window window) {
     XWindowAttributes attributes;
     XGetWindowAttributes(display_, window, &attributes);
     Screenshot shot;
-    XImage* image = XGetImage(display_, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(display_, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
     if (!image) return shot;
     shot.width = attributes.width;
     shot.height = attributes.height;
     shot.rgb.resize(static_cast<std::size_t>(shot.width) * shot.height);
     for (int y = 0; y < shot.height; ++y)
         for (int x = 0; x < shot.width; ++x)
-            shot.rgb[static_cast<std::size_t>(y) * shot.width + x] = XGetPixel(image, x, y) & 0xffffffu;
+            shot.rgb[static_cast<std::size_t>(y) * shot.width + x] =
+                XGetPixel(image, x, y) & 0xffffffu;
     XDestroyImage(image);
     return shot;
 }
@@ -228,8 +241,9 @@ std::vector<std::pair<int, int>> X11Session::IconSizes(Window window) {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     std::vector<std::pair<int, int>> sizes;
-    if (XGetWindowProperty(display_, window, property, 0, 1 << 20, False, XA_CARDINAL, &type, &format,
-                           &count, &after, &data) != Success || !data)
+    if (XGetWindowProperty(display_, window, property, 0, 1 << 20, False, XA_CARDINAL, &type,
+                           &format, &count, &after, &data) != Success ||
+        !data)
         return sizes;
     // Each icon is its width and height followed by that many pixels, as longs.
     const auto* words = reinterpret_cast<const unsigned long*>(data);

@@ -2,12 +2,12 @@
 
 #include <X11/Xlib.h>
 
+#include <sys/types.h>
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
-#include <sys/types.h>
 #include <vector>
 
 // The built game as a separate process, ended if the test leaves it running.
@@ -50,7 +50,8 @@ public:
 
     bool Connected() const { return display_ != nullptr; }
     // A mapped window with this title that belongs to the process, once one appears in time.
-    std::optional<Window> FindWindow(const std::string& title, pid_t pid, std::chrono::milliseconds timeout);
+    std::optional<Window> FindWindow(const std::string& title, pid_t pid,
+                                     std::chrono::milliseconds timeout);
     pid_t WindowPid(Window window);
     // What a window manager sends when the window's close box is clicked.
     void CloseBox(Window window);
@@ -87,7 +88,9 @@ bool WaitUntil(Condition condition, std::chrono::milliseconds timeout) {
     for (;;) {
         if (condition()) return true;
         if (std::chrono::steady_clock::now() > end) return false;
-        struct timespec pause{0, 20'000'000};
+        struct timespec pause {
+            0, 20'000'000
+        };
         nanosleep(&pause, nullptr);
     }
 }
