@@ -7,7 +7,7 @@ DRAVIK_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgtest-dev fonts-not
 # What the tests drive the game with: an X server, the pointer, the package tools, the validators
 # of the menu entry and metadata, and the accessibility bus with its Python bindings.
 DRAVIK_TEST_PACKAGES=(xvfb xauth xdotool dpkg-dev desktop-file-utils appstream dbus at-spi2-core
-    python3 python3-pyatspi gir1.2-atspi-2.0 strace)
+    python3 python3-pyatspi gir1.2-atspi-2.0 strace file)
 
 fail() {
     echo "dravik: $*" >&2
