@@ -16,20 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "tools/resident_memory.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-long ResidentKiB(pid_t pid) {
-    std::FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
-    if (!status) return -1;
-    char line[256];
-    long kib = -1;
-    while (std::fgets(line, sizeof line, status))
-        if (std::sscanf(line, "VmRSS: %ld kB", &kib) == 1) break;
-    std::fclose(status);
-    return kib;
-}
 
 bool IsTheWindow(Display* display, Window window) {
     char* name = nullptr;

@@ -1,5 +1,7 @@
 #include "support/x11_session.h"
 
+#include "tools/resident_memory.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -84,14 +86,7 @@ int IgnoreXErrors(Display*, XErrorEvent*) {
 }  // namespace
 
 long GameProcess::ResidentKiB() const {
-    std::FILE* status = std::fopen(("/proc/" + std::to_string(pid_) + "/status").c_str(), "r");
-    if (!status) return -1;
-    char line[256];
-    long kib = -1;
-    while (std::fgets(line, sizeof line, status))
-        if (std::sscanf(line, "VmRSS: %ld kB", &kib) == 1) break;
-    std::fclose(status);
-    return kib;
+    return ::ResidentKiB(pid_);
 }
 
 bool RunCommand(const std::vector<std::string>& argv) {
