@@ -22,12 +22,11 @@ TForm::~TForm() = default;
 
 void TForm::showEvent(QShowEvent* event) {
     // The native window exists by now but is not yet exposed, so no paint request is missed.
-    if (!watching_ && windowHandle()) {
+    if (!closeBox_ && windowHandle()) {
         windowHandle()->installEventFilter(this);
         // No meta-object of its own, so findChildren<TImage*> would match every widget.
         for (QWidget* child : findChildren<QWidget*>())
             if (auto* image = dynamic_cast<TImage*>(child)) images_.append(image);
-        watching_ = true;
         closeBox_ = std::make_unique<CloseBoxWatch>(*this);
     }
     QWidget::showEvent(event);

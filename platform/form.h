@@ -23,6 +23,5 @@ protected:
 
 private:
     QList<TImage*> images_;
-    bool watching_ = false;
-    std::unique_ptr<CloseBoxWatch> closeBox_;
+    std::unique_ptr<CloseBoxWatch> closeBox_;  // made with the watching, at the first show
 };
