@@ -13,9 +13,12 @@ void TPanel::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect r = rect();
     painter.fillRect(event->rect(), ToQColor(clBtnFace));
-    // Laying out the caption is the dear part, and most repaints are nowhere near it.
-    const QRect captionArea = fontMetrics().boundingRect(r, Qt::AlignCenter, caption_);
-    if (!caption_.isEmpty() && event->rect().intersects(captionArea)) {
+    // Most repaints are nowhere near the caption; those skip drawing it.
+    if (!caption_.isEmpty() && !captionSize_.isValid())
+        captionSize_ = fontMetrics().boundingRect(QRect(), Qt::AlignCenter, caption_).size();
+    QRect captionArea(QPoint(), captionSize_);
+    captionArea.moveCenter(r.center());
+    if (!caption_.isEmpty() && event->rect().intersects(captionArea.adjusted(-1, -1, 1, 1))) {
         painter.setPen(ToQColor(clWindowText));
         painter.drawText(r, Qt::AlignCenter, caption_);
     }
@@ -25,4 +28,9 @@ void TPanel::paintEvent(QPaintEvent* event) {
     painter.setPen(ToQColor(clBtnShadow));
     painter.drawLine(r.bottomLeft(), r.bottomRight());
     painter.drawLine(r.topRight(), r.bottomRight());
+}
+
+void TPanel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) captionSize_ = QSize();
+    QWidget::changeEvent(event);
 }
