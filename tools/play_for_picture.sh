@@ -9,16 +9,18 @@ trap 'kill "$game" 2>/dev/null || true' EXIT
 
 window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$game" --name '^Dravik$' | head -n 1)
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X and Y: the window's corner
-cell() { echo $((X + 1 + 20 * $1 + 15)) $((Y + 1 + 20 * $2 + 15)); }
+# Points at the middle of cell (column, row).
+point_at_cell() { xdotool mousemove $((X + 1 + 20 * $1 + 15)) $((Y + 1 + 20 * $2 + 15)); }
 # The main window and a message box both answer to the name, whatever its case.
 box_open() { [ "$(xdotool search --onlyvisible --pid "$game" --name '^dravik$' | wc -l)" -gt 1 ]; }
 
 # Open cells from the middle outwards; on a mine, dismiss the box and deal again.
 safe=0
-moves=(8,8 5,11 11,5 12,12 4,4 9,13 13,9 3,8 8,3 14,14 2,2 6,6)
+moves=("8 8" "5 11" "11 5" "12 12" "4 4" "9 13" "13 9" "3 8" "8 3" "14 14" "2 2" "6 6")
 while [ $safe -lt 6 ]; do
     for move in "${moves[@]}"; do
-        xdotool mousemove $(cell "${move%,*}" "${move#*,}") click 1
+        point_at_cell "${move% *}" "${move#* }"
+        xdotool click 1
         sleep 0.2
         if box_open; then
             box=$(xdotool search --onlyvisible --pid "$game" --name '^dravik$' | grep -vx "$window" | head -n 1)
@@ -32,7 +34,11 @@ while [ $safe -lt 6 ]; do
         [ $safe -ge 6 ] && break
     done
 done
-for flag in 1,16 16,1 16,16; do xdotool mousemove $(cell "${flag%,*}" "${flag#*,}") click 3; sleep 0.1; done
-xdotool mousemove $(cell 10 7)
+for flag in "1 16" "16 1" "16 16"; do
+    point_at_cell "${flag% *}" "${flag#* }"
+    xdotool click 3
+    sleep 0.1
+done
+point_at_cell 10 7
 sleep 0.3
-"$build/window_snapshot" Dravik "$output"
+"$build/tools/window_snapshot" Dravik "$output"

@@ -5,37 +5,15 @@
 #include <QPixmap>
 #include <QScreen>
 #include <cstdio>
-#include <string>
 
 // After Qt: Xlib's macros (Bool, Status) would break Qt's headers.
-#include <X11/Xlib.h>
+#include "tools/x11_window_search.h"
 
 namespace {
 
 // Windows come and go while the tree is searched; a stale id is no reason to give up.
 int IgnoreXErrors(Display*, XErrorEvent*) {
     return 0;
-}
-
-Window Search(Display* display, Window from, const std::string& title) {
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (!XQueryTree(display, from, &root, &parent, &children, &count)) return 0;
-    for (unsigned i = 0; i < count && !found; ++i) {
-        XWindowAttributes attributes;
-        if (!XGetWindowAttributes(display, children[i], &attributes) ||
-            attributes.map_state != IsViewable)
-            continue;
-        char* name = nullptr;
-        if (XFetchName(display, children[i], &name) && name) {
-            if (title == name) found = children[i];
-            XFree(name);
-        }
-        if (!found) found = Search(display, children[i], title);
-    }
-    if (children) XFree(children);
-    return found;
 }
 
 }  // namespace
@@ -51,16 +29,16 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     XSetErrorHandler(IgnoreXErrors);
-    const Window window = Search(display, DefaultRootWindow(display), argv[1]);
+    const auto window = FindViewableWindow(display, DefaultRootWindow(display), argv[1]);
     if (!window) {
         std::fprintf(stderr, "%s: no window titled \"%s\"\n", argv[0], argv[1]);
         return 1;
     }
     XWindowAttributes attributes;
-    XGetWindowAttributes(display, window, &attributes);
+    XGetWindowAttributes(display, *window, &attributes);
     int x = 0, y = 0;
     Window child = 0;
-    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    XTranslateCoordinates(display, *window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
     XCloseDisplay(display);
 
     QGuiApplication application(argc, argv);

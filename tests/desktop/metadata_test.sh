@@ -12,13 +12,13 @@ appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejected $metai
 
 icon=$(sed -n 's/^Icon=//p' "$desktop")
 [ -n "$icon" ] || fail "the desktop entry names no icon"
-[ -f "$svg" ] && [ "$(basename "$svg" .svg)" = "$icon" ] || fail "no scalable icon named $icon"
+if [ ! -f "$svg" ] || [ "$(basename "$svg" .svg)" != "$icon" ]; then fail "no scalable icon named $icon"; fi
 for size in $sizes; do
     png=$icons/$size/$icon.png
     [ -f "$png" ] || { fail "no $size px icon at $png"; continue; }
     # A PNG's width and height are the big-endian words at bytes 16 and 20.
     read -r w h < <(od -An -tu1 -j16 -N8 "$png" | awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}')
-    [ "$w" = "$size" ] && [ "$h" = "$size" ] || fail "$png is $w x $h, not $size x $size"
+    if [ "$w" != "$size" ] || [ "$h" != "$size" ]; then fail "$png is $w x $h, not $size x $size"; fi
 done
 grep -q "^StartupWMClass=dravik$" "$desktop" || fail "the desktop entry's window class is not the program's"
 grep -q "<launchable type=\"desktop-id\">$icon.desktop</launchable>" "$metainfo" ||

@@ -1,6 +1,7 @@
 #include "support/x11_session.h"
 
 #include "tools/resident_memory.h"
+#include "tools/x11_window_search.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -85,6 +86,13 @@ int IgnoreXErrors(Display*, XErrorEvent*) {
 
 }  // namespace
 
+bool ShowsABoard(const Screenshot& shot) {
+    constexpr std::uint32_t black = 0x000000, white = 0xffffff, buttonFace = 0xf0f0f0;
+    if (shot.width < 502 || shot.height < 403) return false;
+    return shot.at(1 + 25, 1 + 25) == black && shot.at(1 + 35, 1 + 35) == white &&
+           shot.at(1 + 345, 1 + 345) == black && shot.at(390, 300) == buttonFace;
+}
+
 long GameProcess::ResidentKiB() const {
     return ::ResidentKiB(pid_);
 }
@@ -113,47 +121,13 @@ X11Session::~X11Session() {
 }
 
 pid_t X11Session::WindowPid(Window window) {
-    const Atom property = XInternAtom(display_, "_NET_WM_PID", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    pid_t pid = 0;
-    if (XGetWindowProperty(display_, window, property, 0, 1, False, XA_CARDINAL, &type, &format,
-                           &count, &after, &data) == Success &&
-        data) {
-        if (count == 1 && format == 32)
-            pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
-        XFree(data);
-    }
-    return pid;
-}
-
-std::optional<Window> X11Session::search(Window from, const std::string& title, pid_t pid) {
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display_, from, &root, &parent, &children, &count)) return std::nullopt;
-    std::optional<Window> found;
-    for (unsigned i = 0; i < count && !found; ++i) {
-        XWindowAttributes attributes;
-        if (!XGetWindowAttributes(display_, children[i], &attributes) ||
-            attributes.map_state != IsViewable)
-            continue;
-        char* name = nullptr;
-        if (XFetchName(display_, children[i], &name) && name) {
-            if (title == name && (pid == 0 || WindowPid(children[i]) == pid)) found = children[i];
-            XFree(name);
-        }
-        if (!found) found = search(children[i], title, pid);
-    }
-    if (children) XFree(children);
-    return found;
+    return ::WindowPid(display_, window);
 }
 
 std::optional<Window> X11Session::FindWindow(const std::string& title, pid_t pid,
                                              std::chrono::milliseconds timeout) {
     std::optional<Window> found;
-    WaitUntil([&] { return (found = search(DefaultRootWindow(display_), title, pid)).has_value(); },
+    WaitUntil([&] { return (found = FindViewableWindow(display_, DefaultRootWindow(display_), title, pid)).has_value(); },
               timeout);
     return found;
 }

@@ -40,6 +40,11 @@ struct Screenshot {
     std::uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(y) * width + x]; }
 };
 
+// The game's window has been painted with a board on it. An unpainted window reads black all over,
+// so a black grid corner alone proves nothing: the first cell's white inside and the side panel's
+// grey come only with a paint. The board's bitmap sits at client (1, 1).
+bool ShowsABoard(const Screenshot& shot);
+
 // A connection to the X server named by DISPLAY, with the pointer driven through XTest.
 class X11Session {
 public:
@@ -74,7 +79,6 @@ public:
     void Key(Window window, KeySym key);
 
 private:
-    std::optional<Window> search(Window from, const std::string& title, pid_t pid);
     Display* display_ = nullptr;
 };
 
