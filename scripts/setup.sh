@@ -1,23 +1,49 @@
-# Shared by the play and test commands: installs what is missing, then configures and builds.
-# Sourced, not run.
+# shellcheck shell=bash
+# Shared by the commands in scripts/: what each one installs, and how it installs and builds.
+# Sourced, not run; the package lists are used by the commands that source it.
+# shellcheck disable=SC2034
 
-# Everything the build and the test suite need, all from Debian's packages.
-DRAVIK_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgtest-dev fonts-noto-cjk libx11-dev libxtst-dev
-    libxcb1-dev librsvg2-bin libbenchmark-dev)
-# What the tests drive the game with: an X server, the pointer, the package tools, the validators
-# of the menu entry and metadata, and the accessibility bus with its Python bindings.
-DRAVIK_TEST_PACKAGES=(xvfb xauth xdotool dpkg-dev desktop-file-utils appstream dbus at-spi2-core
-    python3 python3-pyatspi gir1.2-atspi-2.0 strace file)
+# The one list of what the commands install, all Debian 12 packages (Ubuntu 24.04 has them too).
+# Building and playing the game:
+DRAVIK_GAME_PACKAGES=(cmake ninja-build g++ qt6-base-dev libxcb1-dev librsvg2-bin fonts-noto-cjk)
+# Building the tests and the benchmarks, on top of the game's:
+DRAVIK_TEST_BUILD_PACKAGES=(libgtest-dev libbenchmark-dev valgrind libx11-dev libxtst-dev)
+# Running the tests: an X server, the pointer, the package tools, the validators of the menu entry
+# and the metadata, the accessibility bus with its Python bindings, the system-call tracer and
+# the shell-script checker.
+DRAVIK_TEST_RUN_PACKAGES=(xvfb xauth xdotool dpkg-dev file desktop-file-utils appstream dbus
+    at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0 strace shellcheck)
+
+say() {
+    echo "dravik: $*"
+}
 
 fail() {
     echo "dravik: $*" >&2
     exit 1
 }
 
+# On a terminal the long steps show their own progress; elsewhere (CI, a log) they stay quiet
+# unless they fail.
+on_terminal() {
+    [ -t 1 ]
+}
+
+# Runs a command quietly, showing its output only if it fails.
+quietly() {
+    local log status=0
+    log=$(mktemp)
+    "$@" >"$log" 2>&1 || status=$?
+    [ "$status" -eq 0 ] || cat "$log" >&2
+    rm -f "$log"
+    return "$status"
+}
+
 # Installs the named Debian packages that are not installed yet, with sudo only when not root.
 ensure_packages() {
-    command -v dpkg-query >/dev/null 2>&1 && command -v apt-get >/dev/null 2>&1 ||
+    if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
         fail "this setup needs a Debian or Ubuntu system with apt-get; install these packages by hand: $*"
+    fi
     local missing=() package
     for package in "$@"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
@@ -31,21 +57,29 @@ ensure_packages() {
             fail "these packages are missing and there is no sudo to install them: ${missing[*]} (as root: apt-get install ${missing[*]})"
         as_root=(sudo)
     fi
-    echo "dravik: installing ${missing[*]}"
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq ||
+    say "installing ${missing[*]}"
+    local apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get)
+    local run=(quietly)
+    on_terminal && run=()
+    "${run[@]}" "${apt[@]}" update -q ||
         fail "apt-get update failed, so the missing packages could not be installed: ${missing[*]}"
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" ||
+    "${run[@]}" "${apt[@]}" install -y -q --no-install-recommends "${missing[@]}" ||
         fail "apt-get could not install: ${missing[*]}"
 }
 
-# Configures and builds one preset; quiet unless something goes wrong.
+# Configures one preset and builds it (or the given targets). On a terminal Ninja's [n/N] line
+# shows the progress.
 build_preset() {
-    local preset=$1 log
-    log=$(mktemp)
-    if ! { cmake --preset "$preset" && cmake --build --preset "$preset"; } >"$log" 2>&1; then
-        cat "$log" >&2
-        rm -f "$log"
-        fail "the $preset build failed (its output is above)"
-    fi
-    rm -f "$log"
+    local preset=$1 what=$2
+    shift 2
+    local targets=()
+    [ $# -eq 0 ] || targets=(--target "$@")
+    say "configuring the $preset build"
+    quietly cmake --preset "$preset" || fail "configuring the $preset build failed (its output is above)"
+    say "building $what"
+    if on_terminal; then
+        cmake --build --preset "$preset" "${targets[@]}"
+    else
+        quietly cmake --build --preset "$preset" "${targets[@]}"
+    fi || fail "the $preset build failed (its output is above)"
 }
