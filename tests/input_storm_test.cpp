@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <string>
 
 #include "platform/conversions.h"
 #include "support/form_fixture.h"
@@ -131,10 +132,17 @@ protected:
         }
     }
     int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(storm); }
+    static std::string Where(QPoint p) {
+        return "(" + std::to_string(p.x()) + ", " + std::to_string(p.y()) + ") in the window";
+    }
+    static std::string Name(Qt::MouseButton button) {
+        return button == Qt::LeftButton ? "left" : button == Qt::RightButton ? "right" : "middle";
+    }
 
     QRect imageRect, startRect;
     Nums deal{};
-    std::mt19937 storm{static_cast<unsigned>(EnvNumber("DRAVIK_STORM_SEED", 1))};
+    const unsigned seed = static_cast<unsigned>(EnvNumber("DRAVIK_STORM_SEED", 1));
+    std::mt19937 storm{seed};
 };
 
 TEST_F(InputStorm, NoSequenceOfPointerEventsBreaksTheGame) {
@@ -145,19 +153,23 @@ TEST_F(InputStorm, NoSequenceOfPointerEventsBreaksTheGame) {
     bool leftPressedOnImage = false;
     QPoint at = imageRect.center();
     long sent = 0, starts = 0;
+    std::cout << "storm: " << events << " events from seed " << seed << "\n";
     while (sent < events) {
         QWindow* window = form->windowHandle();
         const qsizetype before = messages.size();
         QStringList expected;
         bool mayDeal = false;
+        std::string event;
         const int kind = Uniform(0, 99);
         if (kind < 40) {
             at = RandomPoint();
+            event = "a move to " + Where(at);
             QTest::mouseMove(window, at);
         } else if (kind < 60) {
             const Qt::MouseButton button = buttons[Uniform(0, 2)];
             if (held & button) continue;
             if (button == Qt::LeftButton) leftPressedOnImage = imageRect.contains(at);
+            event = "a " + Name(button) + " press at " + Where(at);
             QTest::mousePress(window, button, {}, at);
             held |= button;
         } else if (kind < 85) {
@@ -166,6 +178,7 @@ TEST_F(InputStorm, NoSequenceOfPointerEventsBreaksTheGame) {
             at = Uniform(0, 1) ? at : RandomPoint();
             expected = ExpectedFrom(button, at, leftPressedOnImage);
             mayDeal = button == Qt::LeftButton && startRect.contains(at);
+            event = "a " + Name(button) + " release at " + Where(at);
             QTest::mouseRelease(window, button, {}, at);
             held &= ~button;
         } else if (kind < 97) {
@@ -176,18 +189,20 @@ TEST_F(InputStorm, NoSequenceOfPointerEventsBreaksTheGame) {
             expected = ExpectedFrom(button, at, imageRect.contains(at));
             if (expected == QStringList{QStringLiteral("被炸死囉!!")}) expected << expected.first();
             mayDeal = button == Qt::LeftButton && startRect.contains(at);
+            event = "a " + Name(button) + " double click at " + Where(at);
             QTest::mouseDClick(window, button, {}, at);
         } else {
             if (held) continue;
             at = startRect.center();
+            event = "a click on 開始";
             QTest::mouseClick(window, Qt::LeftButton, {}, at);
             mayDeal = true;
             ++starts;
-            ASSERT_EQ(form->edt3->Text(), QStringLiteral("0")) << "after 開始, event " << sent;
+            ASSERT_EQ(form->edt3->Text(), QStringLiteral("0")) << "after event " << sent << ", " << event;
         }
         ++sent;
-        ASSERT_EQ(messages.mid(before), expected) << "event " << sent;
-        ASSERT_TRUE(Holds(mayDeal)) << "event " << sent;
+        ASSERT_EQ(messages.mid(before), expected) << "the messages after event " << sent << ", " << event;
+        ASSERT_TRUE(Holds(mayDeal)) << "after event " << sent << ", " << event;
         if (!form->isVisible()) ShowForm();  // 關閉 was clicked
         // A right press on a counter box opens its context menu; the player dismisses it.
         if (QWidget* popup = QApplication::activePopupWidget()) popup->close();

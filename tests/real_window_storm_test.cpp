@@ -33,7 +33,8 @@ protected:
         const auto found = x.FindWindow("Dravik", game->Pid(), 30s);
         ASSERT_TRUE(found);
         window = *found;
-        ASSERT_TRUE(WaitUntil([&] { return Board(x.Capture(window), 25, 25) == Black; }, 10s));
+        ASSERT_TRUE(WaitUntil([&] { return ShowsABoard(x.Capture(window)); }, 10s))
+            << "the board was never painted";
     }
 
     static std::uint32_t Board(const Screenshot& s, int bx, int by) { return s.at(1 + bx, 1 + by); }

@@ -29,8 +29,7 @@ protected:
         ASSERT_TRUE(found) << "no window \"Dravik\" appeared";
         window = *found;
         x.ClientOrigin(window, originX, originY);
-        // Wait for the first paint: the grid's top-left corner turns black.
-        ASSERT_TRUE(WaitUntil([&] { return Shot().at(BitmapX + 25, BitmapY + 25) == Black; }, 10s));
+        ASSERT_TRUE(WaitUntil([&] { return ShowsABoard(Shot()); }, 10s)) << "the board was never painted";
     }
 
     Screenshot Shot() { return x.Capture(window); }
@@ -116,7 +115,7 @@ TEST_F(RealWindow, HoverFlagAndOpenWithTheRealMouse) {
     x.Click(3, RootX(20 * 10 + 15), RootY(20 * 3 + 15));
     EXPECT_TRUE(
         WaitUntil([&] { return BoardPixel(Shot(), 20 * 10 + 13, 20 * 3 + 12) == Blue; }, 5s));
-    EXPECT_NE(FoundCount(Shot()), countBefore);
+    EXPECT_TRUE(WaitUntil([&] { return FoundCount(Shot()) != countBefore; }, 5s));
 
     // A left click on a covered cell uncovers it.
     x.Click(1, RootX(20 * 2 + 15), RootY(20 * 14 + 15));
