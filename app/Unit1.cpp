@@ -1,7 +1,10 @@
 // The main window: its designed layout and the handlers of the window and its buttons.
 #include "app/Unit1.h"
 
+#include <functional>
+
 #include "platform/align_layout.h"
+#include "platform/bounds.h"
 #include "platform/fonts.h"
 
 namespace {
@@ -13,17 +16,13 @@ constexpr int FormFontPixels = 11;
 
 TForm1::TForm1() {
     buildLayout();
-    OnPaint = [this] { FormPaint(this); };
-    img1->OnMouseMove = [this](TShiftState Shift, int X, int Y) {
-        img1MouseMove(img1, Shift, X, Y);
-    };
-    img1->OnMouseUp = [this](TMouseButton Button, TShiftState Shift, int X, int Y) {
-        img1MouseUp(img1, Button, Shift, X, Y);
-    };
-    QObject::connect(btnStart, &QPushButton::clicked, this, [this] { btnStartClick(btnStart); });
-    QObject::connect(btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(btnClose); });
-    QObject::connect(btnShow, &QPushButton::clicked, this, [this] { btnShowClick(btnShow); });
-    FormCreate(this);
+    OnPaint = std::bind_front(&TForm1::FormPaint, this);
+    btnStart->OnClick = std::bind_front(&TForm1::btnStartClick, this);
+    btnClose->OnClick = std::bind_front(&TForm1::btnCloseClick, this);
+    btnShow->OnClick = std::bind_front(&TForm1::btnShowClick, this);
+    img1->OnMouseMove = std::bind_front(&TForm1::img1MouseMove, this);
+    img1->OnMouseUp = std::bind_front(&TForm1::img1MouseUp, this);
+    FormCreate(this);  // the form's creation: the first game is dealt before anything shows
 }
 
 void TForm1::buildLayout() {
@@ -37,15 +36,15 @@ void TForm1::buildLayout() {
     pnl2 = new TPanel(this);
     SetBounds(pnl2, 0, 359, 502, 44);
 
-    btnStart = new TButton(QStringLiteral("開始"), pnl2);
+    btnStart = new TButton(pnl2, QStringLiteral("開始"));
     SetBounds(btnStart, 328, 8, 75, 25);
-    btnClose = new TButton(QStringLiteral("關閉"), pnl2);
+    btnClose = new TButton(pnl2, QStringLiteral("關閉"));
     SetBounds(btnClose, 416, 8, 75, 25);
 
     img1 = new TImage(pnl1);
     SetBounds(img1, 1, 1, 375, 357);
 
-    btnShow = new TButton(QStringLiteral("秀"), pnl2);
+    btnShow = new TButton(pnl2, QStringLiteral("秀"));
     SetBounds(btnShow, 88, 8, 75, 25);
     btnShow->setVisible(false);
 
@@ -63,7 +62,6 @@ void TForm1::buildLayout() {
     SetBounds(edt3, 72, 45, 33, 21);
     edt3->SetReadOnly(true);
 
-    for (TLabel* label : {lbl1, lbl2}) label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Screen readers name each counter box by the caption beside it.
     lbl1->setBuddy(edt2);
     lbl2->setBuddy(edt3);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "game/board.h"
-#include "platform/controls.h"
+#include "platform/button.h"
+#include "platform/edit.h"
 #include "platform/form.h"
 #include "platform/image.h"
+#include "platform/label.h"
 #include "platform/mouse.h"
 #include "platform/panel.h"
 

@@ -20,7 +20,8 @@ void TAlignLayout::addWidget(QWidget* widget, TAlign align) {
 }
 
 void TAlignLayout::addItem(QLayoutItem* item) {
-    items_.emplace_back(item, alNone);
+    // Only reached through QLayout's own addWidget: such a child takes what is left.
+    items_.emplace_back(item, alClient);
 }
 
 QLayoutItem* TAlignLayout::itemAt(int index) const {
@@ -41,28 +42,20 @@ QSize TAlignLayout::sizeHint() const {
 
 void TAlignLayout::setGeometry(const QRect& rect) {
     QLayout::setGeometry(rect);
-    int left = rect.left(), top = rect.top();
+    const int left = rect.left(), top = rect.top();
     int right = rect.right() + 1, bottom = rect.bottom() + 1;  // exclusive
     const auto place = [](QLayoutItem* item, int x1, int y1, int x2, int y2) {
         item->widget()->setGeometry(x1, y1, std::max(0, x2 - x1), std::max(0, y2 - y1));
     };
     // The edges are taken in a fixed order whatever order the children came in.
-    for (const TAlign pass : {alTop, alBottom, alLeft, alRight, alClient}) {
+    for (const TAlign pass : {alBottom, alRight, alClient}) {
         for (auto& [item, align] : items_) {
             if (align != pass || !item->widget()) continue;
             const QSize own = item->widget()->size();
             switch (align) {
-                case alTop:
-                    place(item, left, top, right, top + own.height());
-                    top = std::min(bottom, top + own.height());
-                    break;
                 case alBottom:
                     place(item, left, bottom - own.height(), right, bottom);
                     bottom = std::max(top, bottom - own.height());
-                    break;
-                case alLeft:
-                    place(item, left, top, left + own.width(), bottom);
-                    left = std::min(right, left + own.width());
                     break;
                 case alRight:
                     place(item, right - own.width(), top, right, bottom);
@@ -70,8 +63,6 @@ void TAlignLayout::setGeometry(const QRect& rect) {
                     break;
                 case alClient:
                     place(item, left, top, right, bottom);
-                    break;
-                case alNone:
                     break;
             }
         }

@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
-enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+enum TAlign { alBottom, alRight, alClient };
 
-// Docks children to their parent's edges: top and bottom keep their height, left and right keep
-// their width, and the client child takes whatever is left. Children without an alignment are
-// not added here and keep their own geometry.
+// Docks children to their parent's edges: a bottom child keeps its height, a right one its width,
+// and the client child takes whatever is left. Children without an alignment are not added here
+// and keep their own geometry.
 class TAlignLayout : public QLayout {
 public:
     explicit TAlignLayout(QWidget* parent);

@@ -36,7 +36,7 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == windowHandle()) {
         switch (event->type()) {
             case QEvent::Expose:
-                if (windowHandle()->isExposed() && OnPaint) OnPaint();
+                if (windowHandle()->isExposed() && OnPaint) OnPaint(this);
                 break;
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonRelease:

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/mouse.h"
+
 class CloseBoxWatch;
 class TImage;
 
@@ -15,7 +17,7 @@ public:
     TForm();
     ~TForm() override;
 
-    std::function<void()> OnPaint;
+    std::function<void(TObject* Sender)> OnPaint;
 
 protected:
     void showEvent(QShowEvent* event) override;

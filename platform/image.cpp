@@ -93,7 +93,7 @@ void TImage::RouteWindowMouse(const QMouseEvent& event) {
         case QEvent::MouseMove: {
             const bool dragging = leftPressedHere_ && (event.buttons() & Qt::LeftButton);
             if ((dragging || isUnder(windowPos)) && OnMouseMove)
-                OnMouseMove(ToShiftState(event), local.x(), local.y());
+                OnMouseMove(this, ToShiftState(event), local.x(), local.y());
             break;
         }
         case QEvent::MouseButtonRelease: {
@@ -101,7 +101,7 @@ void TImage::RouteWindowMouse(const QMouseEvent& event) {
             const bool fromHere = *button == mbLeft && leftPressedHere_;
             if (*button == mbLeft) leftPressedHere_ = false;
             if ((fromHere || isUnder(windowPos)) && OnMouseUp)
-                OnMouseUp(*button, ToShiftState(event), local.x(), local.y());
+                OnMouseUp(this, *button, ToShiftState(event), local.x(), local.y());
             break;
         }
         default:

@@ -19,10 +19,10 @@ public:
     // The bitmap comes into being on first use, white, with the control's size at that moment,
     // and keeps that size for good.
     TCanvas& Canvas();
-    bool HasCanvas() const { return canvas_ != nullptr; }
 
-    std::function<void(TShiftState Shift, int X, int Y)> OnMouseMove;
-    std::function<void(TMouseButton Button, TShiftState Shift, int X, int Y)> OnMouseUp;
+    std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)> OnMouseMove;
+    std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>
+        OnMouseUp;
 
     // Fed every pointer event of the top-level window, in window coordinates, so that moves and
     // releases reach this control by its own rules rather than by the toolkit's mouse grab:

@@ -198,10 +198,12 @@ TEST_F(InputStorm, NoSequenceOfPointerEventsBreaksTheGame) {
             QTest::mouseClick(window, Qt::LeftButton, {}, at);
             mayDeal = true;
             ++starts;
-            ASSERT_EQ(form->edt3->Text(), QStringLiteral("0")) << "after event " << sent << ", " << event;
+            ASSERT_EQ(form->edt3->Text(), QStringLiteral("0"))
+                << "after event " << sent << ", " << event;
         }
         ++sent;
-        ASSERT_EQ(messages.mid(before), expected) << "the messages after event " << sent << ", " << event;
+        ASSERT_EQ(messages.mid(before), expected)
+            << "the messages after event " << sent << ", " << event;
         ASSERT_TRUE(Holds(mayDeal)) << "after event " << sent << ", " << event;
         if (!form->isVisible()) ShowForm();  // 關閉 was clicked
         // A right press on a counter box opens its context menu; the player dismisses it.

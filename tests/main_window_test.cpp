@@ -74,10 +74,11 @@ TEST_F(MainWindow, CaptionsTextsAndStates) {
     EXPECT_TRUE(f.edt2->isReadOnly());  // made so by the first deal, before the window showed
     EXPECT_TRUE(f.edt3->isReadOnly());
     EXPECT_FALSE(f.btnShow->isVisible());
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{f.pnl1, f.pnl2, f.pnl3, f.img1, f.lbl1, f.lbl2, f.edt2,
-                                         f.edt3, f.btnStart, f.btnClose})
-        EXPECT_TRUE(w->isVisible()) << w->metaObject()->className();
+    const std::pair<const char*, QWidget*> shown[] = {
+        {"pnl1", f.pnl1},         {"pnl2", f.pnl2},        {"pnl3", f.pnl3}, {"img1", f.img1},
+        {"lbl1", f.lbl1},         {"lbl2", f.lbl2},        {"edt2", f.edt2}, {"edt3", f.edt3},
+        {"btnStart", f.btnStart}, {"btnClose", f.btnClose}};
+    for (const auto& [name, control] : shown) EXPECT_TRUE(control->isVisible()) << name;
 }
 
 TEST_F(MainWindow, TabOrderRunsThroughTheBoxesThenTheButtons) {
@@ -86,10 +87,11 @@ TEST_F(MainWindow, TabOrderRunsThroughTheBoxesThenTheButtons) {
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     EXPECT_EQ(QApplication::focusWidget(), f.edt2);  // the first stop has the focus at start
-    for (QWidget* expected :
-         std::initializer_list<QWidget*>{f.edt3, f.btnStart, f.btnClose, f.edt2}) {
+    const std::pair<const char*, QWidget*> stops[] = {
+        {"edt3", f.edt3}, {"btnStart", f.btnStart}, {"btnClose", f.btnClose}, {"edt2", f.edt2}};
+    for (const auto& [name, expected] : stops) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), expected) << expected->metaObject()->className();
+        EXPECT_EQ(QApplication::focusWidget(), expected) << "the Tab key should lead to " << name;
     }
 }
 

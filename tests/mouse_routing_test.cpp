@@ -25,14 +25,17 @@ protected:
     void SetUp() override {
         ShowForm();
         auto move = form->img1->OnMouseMove;
-        form->img1->OnMouseMove = [this, move](TShiftState shift, int x, int y) {
+        form->img1->OnMouseMove = [this, move](TObject* sender, TShiftState shift, int x, int y) {
+            EXPECT_EQ(sender, form->img1);
             calls.push_back({false, mbLeft, x, y});
-            move(shift, x, y);
+            move(sender, shift, x, y);
         };
         auto up = form->img1->OnMouseUp;
-        form->img1->OnMouseUp = [this, up](TMouseButton button, TShiftState shift, int x, int y) {
+        form->img1->OnMouseUp = [this, up](TObject* sender, TMouseButton button, TShiftState shift,
+                                           int x, int y) {
+            EXPECT_EQ(sender, form->img1);
             calls.push_back({true, button, x, y});
-            up(button, shift, x, y);
+            up(sender, button, shift, x, y);
         };
     }
 

@@ -29,7 +29,8 @@ protected:
         ASSERT_TRUE(found) << "no window \"Dravik\" appeared";
         window = *found;
         x.ClientOrigin(window, originX, originY);
-        ASSERT_TRUE(WaitUntil([&] { return ShowsABoard(Shot()); }, 10s)) << "the board was never painted";
+        ASSERT_TRUE(WaitUntil([&] { return ShowsABoard(Shot()); }, 10s))
+            << "the board was never painted";
     }
 
     Screenshot Shot() { return x.Capture(window); }

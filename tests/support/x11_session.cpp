@@ -127,8 +127,12 @@ pid_t X11Session::WindowPid(Window window) {
 std::optional<Window> X11Session::FindWindow(const std::string& title, pid_t pid,
                                              std::chrono::milliseconds timeout) {
     std::optional<Window> found;
-    WaitUntil([&] { return (found = FindViewableWindow(display_, DefaultRootWindow(display_), title, pid)).has_value(); },
-              timeout);
+    WaitUntil(
+        [&] {
+            return (found = FindViewableWindow(display_, DefaultRootWindow(display_), title, pid))
+                .has_value();
+        },
+        timeout);
     return found;
 }
 
