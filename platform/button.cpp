@@ -1,7 +1,18 @@
 #include "platform/button.h"
 
+#include <QApplication>
+
 TButton::TButton(QWidget* parent, const QString& caption) : QPushButton(caption, parent) {
     connect(this, &QPushButton::clicked, this, [this] {
-        if (OnClick) OnClick(this);
+        if (OnClick && takesPresses()) OnClick(this);
     });
+}
+
+bool TButton::takesPresses() const {
+    // The toolkit keeps the pointer and the keyboard from a hidden button and from a window that
+    // a modal box blocks, but a press through the accessibility interface, or a click() from code,
+    // reaches the button all the same. The rule holds here, for every route.
+    if (!isVisibleTo(window())) return false;
+    const QWidget* modal = QApplication::activeModalWidget();
+    return !modal || modal == window() || modal->isAncestorOf(this);
 }

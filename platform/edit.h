@@ -3,12 +3,17 @@
 #include <QLineEdit>
 #include <QString>
 
-// An edit box; its text is where the game keeps its counts.
+// An edit box; its text is where the game keeps its counts. A read-only box keeps the text the
+// program gave it, whatever route a change comes by: keyboard, clipboard, drag and drop, input
+// method or an assistive client.
 class TEdit : public QLineEdit {
 public:
     TEdit(QWidget* parent, const QString& text);
 
     QString Text() const { return text(); }
-    void SetText(const QString& value) { setText(value); }
+    void SetText(const QString& value);
     void SetReadOnly(bool value) { setReadOnly(value); }
+
+private:
+    QString given_;  // the text as the program last set it, or as typed while editable
 };

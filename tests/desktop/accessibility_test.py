@@ -51,6 +51,36 @@ def check(condition, message):
         sys.exit(f"FAIL: {message}")
 
 
+def role_nodes(root, role):
+    return [n for n in walk(root) if n.getRoleName() == role]
+
+
+def named(root, role, name):
+    return next((n for n in role_nodes(root, role) if n.name.rstrip() == name), None)
+
+
+def press(node):
+    node.queryAction().doAction(0)
+
+
+def counters(frame):
+    return {n.name.rstrip(): text_of(n) for n in role_nodes(frame, "text")}
+
+
+def message_box(app):
+    return next((n for n in walk(app) if n.getRoleName() in ("alert", "dialog")), None)
+
+
+def try_editing(frame):
+    """Everything an assistive client can do to change the counter boxes' texts."""
+    for box in role_nodes(frame, "text"):
+        editable = box.queryEditableText()
+        editable.setTextContents("1")
+        editable.insertText(0, "2", 1)
+        editable.deleteText(0, 1)
+        editable.setTextContents("")
+
+
 def main():
     executable = sys.argv[1]
     subprocess.run(["dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply", "/org/a11y/bus",
@@ -62,24 +92,37 @@ def main():
         frame = wait_for("the window 'Dravik'", lambda: next(
             (n for n in walk(app) if n.getRoleName() == "frame" and n.name == "Dravik"), None))
 
+        # A screen reader reads every caption and both counters, and finds the two buttons and
+        # the board; the hidden button is no part of the window for it.
         nodes = list(walk(frame))
-        buttons = {n.name for n in nodes if n.getRoleName() == "push button"}
-        check({"開始", "關閉"} <= buttons, f"the buttons are named {buttons}")
-        boxes = {n.name.rstrip(): text_of(n) for n in nodes if n.getRoleName() == "text"}
-        check(boxes.get("炸彈總數") == "51", f"the mine count box reads {boxes}")
-        check(boxes.get("發現數量") == "0", f"the found count box reads {boxes}")
+        labels = {n.name.rstrip() for n in role_nodes(frame, "label")}
+        check({"炸彈總數", "發現數量"} <= labels, f"the captions read {labels}")
+        buttons = {n.name for n in role_nodes(frame, "push button")}
+        check(buttons == {"開始", "關閉"}, f"the buttons are {buttons}")
+        check(not any("秀" in (n.name or "") for n in nodes), "the hidden button is in the tree")
+        check(counters(frame) == {"炸彈總數": "51", "發現數量": "0"}, f"the counters read {counters(frame)}")
         check(any(n.name == "棋盤" for n in nodes), "the board image has no name")
 
-        # Open cells until one holds a mine, then read the message box.
+        # The read-only counter boxes refuse an assistive client's edits.
+        try_editing(frame)
+        time.sleep(0.3)  # the edits are asynchronous calls; give the game time to act on them
+        check(counters(frame) == {"炸彈總數": "51", "發現數量": "0"},
+              f"an assistive client changed the counters to {counters(frame)}")
+
+        # A flag, so that a new deal would show in the found count.
         board = next(n for n in nodes if n.name == "棋盤")
         left, top = board.queryComponent().getPosition(pyatspi.DESKTOP_COORDS)
+        subprocess.run(["xdotool", "mousemove", str(left + 20 + 15), str(top + 20 + 15), "click", "3"], check=True)
+        wait_for("the flag counting", lambda: counters(frame)["發現數量"] == "1", 10)
+
+        # Open cells until one holds a mine, then read the message box.
         message = None
-        for c in range(1, 17):
+        for c in range(2, 17):
             for r in range(1, 17):
                 subprocess.run(["xdotool", "mousemove", str(left + 20 * c + 15), str(top + 20 * r + 15),
                                 "click", "1"], check=True)
                 time.sleep(0.05)
-                message = next((n for n in walk(app) if n.getRoleName() in ("alert", "dialog")), None)
+                message = message_box(app)
                 if message:
                     break
             if message:
@@ -87,13 +130,25 @@ def main():
         check(message is not None, "no message box appeared on the whole board")
         texts = {n.name for n in walk(message)} | {text_of(n) for n in walk(message)} | {message.description}
         check("被炸死囉!!" in texts, f"the message box reads {texts}")
-        ok = next(n for n in walk(message) if n.getRoleName() == "push button")
-        ok.queryAction().doAction(0)
-        wait_for("the message box closing", lambda: not any(
-            n.getRoleName() in ("alert", "dialog") for n in walk(app)), 10)
 
-        close = next(n for n in walk(frame) if n.getRoleName() == "push button" and n.name == "關閉")
-        close.queryAction().doAction(0)
+        # While the box is open, the window's buttons do nothing, whoever presses them.
+        press(named(frame, "push button", "開始"))
+        press(named(frame, "push button", "關閉"))
+        try_editing(frame)
+        time.sleep(0.5)  # a press clicks 100 ms later
+        check(game.poll() is None, "關閉 ended the game under the message box")
+        check(frame.getState().contains(pyatspi.STATE_SHOWING), "關閉 hid the window under the message box")
+        check(counters(frame) == {"炸彈總數": "51", "發現數量": "1"},
+              f"開始 dealt a new game under the message box, or a counter changed: {counters(frame)}")
+
+        ok = next(n for n in walk(message) if n.getRoleName() == "push button")
+        press(ok)
+        wait_for("the message box closing", lambda: message_box(app) is None, 10)
+
+        # Once the box is gone the buttons work again.
+        press(named(frame, "push button", "開始"))
+        wait_for("開始 dealing a new game", lambda: counters(frame)["發現數量"] == "0", 10)
+        press(named(frame, "push button", "關閉"))
         check(game.wait(timeout=20) == 0, "the game did not end with status 0")
     finally:
         if game.poll() is None:
