@@ -22,20 +22,32 @@ QRect BoxRect(int X1, int Y1, int X2, int Y2) {
 
 TCanvas::TCanvas(QSize size) : bitmap_(size, QImage::Format_RGB32) {
     bitmap_.fill(Opaque(clWhite));
-    // The image is never shared or resized, so its pixel buffer stays where it is.
-    pixels_ = bitmap_.bits();
     stride_ = bitmap_.bytesPerLine();
     width_ = bitmap_.width();
     height_ = bitmap_.height();
 }
 
-void TCanvas::plot(int x, int y, QRgb rgb) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    row(y)[x] = rgb;
+void TCanvas::beginFigure() {
+    pixels_ = bitmap_.constBits();
+    writable_ = wrote_ = false;
 }
 
-void TCanvas::changed(const QRect& area) {
-    if (OnChange) OnChange(area);
+QRgb* TCanvas::writeRow(int y) {
+    if (!writable_) {
+        pixels_ = bitmap_.bits();
+        writable_ = true;
+    }
+    wrote_ = true;
+    return const_cast<QRgb*>(readRow(y));
+}
+
+void TCanvas::endFigure(const QRect& area) {
+    if (wrote_ && OnChange) OnChange(area);
+}
+
+void TCanvas::plot(int x, int y, QRgb rgb) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || readRow(y)[x] == rgb) return;
+    writeRow(y)[x] = rgb;
 }
 
 const QRgb* TCanvas::solidRow(std::vector<QRgb>& buffer, QRgb rgb) {
@@ -61,26 +73,34 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
     const std::size_t edgeBytes = static_cast<std::size_t>(right - left + 1) * sizeof(QRgb);
     const std::size_t insideBytes =
         fillRow && from < to ? static_cast<std::size_t>(to - from) * sizeof(QRgb) : 0;
+    beginFigure();
     for (int y = top; y <= bottom; ++y) {
-        QRgb* line = row(y);
+        const QRgb* line = readRow(y);
         if (y == boxTop || y == boxBottom) {
-            std::memcpy(line + left, penRow, edgeBytes);
+            if (std::memcmp(line + left, penRow, edgeBytes) != 0)
+                std::memcpy(writeRow(y) + left, penRow, edgeBytes);
             continue;
         }
-        if (insideBytes) std::memcpy(line + from, fillRow, insideBytes);
-        if (leftEdge) line[left] = pen;
-        if (rightEdge) line[right] = pen;
+        const bool inside = insideBytes && std::memcmp(line + from, fillRow, insideBytes) != 0;
+        const bool leftPixel = leftEdge && line[left] != pen;
+        const bool rightPixel = rightEdge && line[right] != pen;
+        if (!inside && !leftPixel && !rightPixel) continue;
+        QRgb* target = writeRow(y);
+        if (inside) std::memcpy(target + from, fillRow, insideBytes);
+        if (leftPixel) target[left] = pen;
+        if (rightPixel) target[right] = pen;
     }
-    changed(QRect(QPoint(boxLeft, boxTop), QPoint(boxRight, boxBottom)));
+    endFigure(QRect(QPoint(boxLeft, boxTop), QPoint(boxRight, boxBottom)));
 }
 
 void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
     const QRect box = BoxRect(X1, Y1, X2, Y2);
     if (box.isEmpty()) return;
     const EllipseShape& shape = ellipseShape(box.size());
+    beginFigure();
     if (Brush.Style == bsSolid) plotAll(box.topLeft(), shape.inside, Opaque(Brush.Color));
     plotAll(box.topLeft(), shape.outline, Opaque(Pen.Color));
-    changed(box);
+    endFigure(box);
 }
 
 const TCanvas::EllipseShape& TCanvas::ellipseShape(QSize box) {
@@ -124,6 +144,7 @@ void TCanvas::LineTo(int X, int Y) {
     int err = dx + dy;
     const QRgb pen = Opaque(Pen.Color);
     const QRect touched = QRect(penPos_, QPoint(X, Y)).normalized();
+    beginFigure();
     while (x != X || y != Y) {
         plot(x, y, pen);
         const int e2 = 2 * err;
@@ -137,7 +158,7 @@ void TCanvas::LineTo(int X, int Y) {
         }
     }
     penPos_ = QPoint(X, Y);
-    changed(touched);
+    endFigure(touched);
 }
 
 const TCanvas::TextShape& TCanvas::textShape(const QString& text) {
@@ -173,12 +194,17 @@ const TCanvas::TextShape& TCanvas::textShape(const QString& text) {
 void TCanvas::TextOut(int X, int Y, const QString& Text) {
     const TextShape& shape = textShape(Text);
     const QRect cell = shape.cell.translated(X, Y);
+    beginFigure();
     if (Brush.Style == bsSolid) {
         const QRgb fill = Opaque(Brush.Color);
         const QRect visible = cell.intersected(bitmap_.rect());
-        for (int y = visible.top(); y <= visible.bottom(); ++y)
-            std::fill(row(y) + visible.left(), row(y) + visible.right() + 1, fill);
+        for (int y = visible.top(); y <= visible.bottom(); ++y) {
+            const QRgb* line = readRow(y);
+            if (std::any_of(line + visible.left(), line + visible.right() + 1,
+                            [fill](QRgb p) { return p != fill; }))
+                std::fill(writeRow(y) + visible.left(), writeRow(y) + visible.right() + 1, fill);
+        }
     }
     plotAll(QPoint(X, Y), shape.ink, Opaque(Font.Color));
-    changed(shape.touched.translated(X, Y));
+    endFigure(shape.touched.translated(X, Y));
 }

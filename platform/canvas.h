@@ -38,18 +38,22 @@ public:
     const QImage& Bitmap() const { return bitmap_; }
     QRgb Pixel(int X, int Y) const { return bitmap_.pixel(X, Y) & 0xffffffu; }
 
-    // Told the area each figure touched (it may reach past the bitmap), so a view can repaint
-    // just that.
+    // Told the area of each figure that changed a pixel (it may reach past the bitmap), so a view
+    // can repaint just that; a figure that changes nothing asks for no repaint.
     std::function<void(const QRect&)> OnChange;
 
 private:
-    // Straight into the pixels: asking the image for a scan line each time costs a detach check.
-    QRgb* row(int y) {
-        return reinterpret_cast<QRgb*>(pixels_ + static_cast<std::ptrdiff_t>(y) * stride_);
+    // Each figure reads the pixels straight from the image and, at its first real change, asks
+    // the image for writable pixels: that detaches a copy someone holds and tells the image it
+    // changed, once per figure rather than once per pixel.
+    void beginFigure();
+    void endFigure(const QRect& area);
+    const QRgb* readRow(int y) const {
+        return reinterpret_cast<const QRgb*>(pixels_ + static_cast<std::ptrdiff_t>(y) * stride_);
     }
+    QRgb* writeRow(int y);
     const QRgb* solidRow(std::vector<QRgb>& buffer, QRgb rgb);
     void plot(int x, int y, QRgb rgb);
-    void changed(const QRect& area);
     // Figures are rendered by the toolkit once per shape and kept as the pixels they cover, so
     // each later drawing is a few stores instead of a painter's setup.
     struct TextShape {
@@ -65,7 +69,8 @@ private:
     void plotAll(QPoint origin, const std::vector<QPoint>& offsets, QRgb rgb);
 
     QImage bitmap_;
-    uchar* pixels_ = nullptr;
+    const uchar* pixels_ = nullptr;  // the image's pixels as of the figure's start or first write
+    bool writable_ = false, wrote_ = false;
     qsizetype stride_ = 0;
     int width_ = 0, height_ = 0;
     QPoint penPos_;

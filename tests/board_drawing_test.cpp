@@ -155,4 +155,34 @@ TEST_F(BoardDrawing, ShowWordOutlinesTurnMaroonAfterTheFirstMine) {
     EXPECT_EQ(Canvas().Pixel(20 * 1 + 15, 20 * 1 + 15), clSilver);
 }
 
+TEST_F(BoardDrawing, ShowWordVisitsColumnByColumn) {
+    // One mine at the top of column 5: every cell of columns 1 to 4 comes before it, so column 1's
+    // left edge, drawn by column 1 alone, stays black all the way down.
+    SetMines({{5, 1}});
+    form->ShowWord();
+    for (int r = 1; r <= BoardSize; ++r)
+        EXPECT_TRUE(AreaIs(Bitmap(), QRect(25, 20 * r + 6, 1, 19), clBlack)) << "row " << r;
+    // Column 5 below the mine and everything right of it came after the first ring.
+    EXPECT_TRUE(OutlineIs(Bitmap(), {5, 16}, clMaroon));
+    EXPECT_TRUE(OutlineIs(Bitmap(), {16, 1}, clMaroon));
+}
+
+TEST_F(BoardDrawing, ShowWordUncoversFlaggedCellsWithoutAMineAndRingsFlaggedMines) {
+    SetMines({{8, 8}});
+    for (const TCellPos flag : {TCellPos{7, 7}, TCellPos{2, 2}, TCellPos{8, 8}})
+        ReleaseOver(flag, mbRight);
+    form->ShowWord();
+    // A flagged "1" is painted silver with its number, a flagged blank silver and blank.
+    EXPECT_FALSE(BoundsOf(Bitmap(), CellInside({7, 7}), clRed).isEmpty());
+    EXPECT_TRUE(BoundsOf(Bitmap(), CellInside({7, 7}), clBlue).isEmpty());
+    EXPECT_TRUE(InsideIs(Bitmap(), {2, 2}, clSilver));
+    for (const TCellPos flag : {TCellPos{7, 7}, TCellPos{2, 2}, TCellPos{8, 8}}) {
+        EXPECT_TRUE(form->Board[flag].Flagged);
+        EXPECT_TRUE(form->Board[flag].Opened);
+    }
+    // The flagged mine keeps its flag under the ring.
+    EXPECT_EQ(Canvas().Pixel(20 * 8 + 15, 20 * 8 + 6), clMaroon);
+    EXPECT_EQ(Canvas().Pixel(20 * 8 + 13, 20 * 8 + 15), clBlue);
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // The drawing surface's pixel rules, on a bare canvas.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/canvas.h"
 #include "support/pixels.h"
 
@@ -175,12 +177,40 @@ TEST(Canvas, TextWithASolidBrushFillsItsCell) {
     EXPECT_EQ(canvas.Pixel(9, 5), clWhite);
 }
 
-TEST(Canvas, ReportsTheAreaEachFigureTouched) {
+TEST(Canvas, ReportsTheAreaEachFigureChangedAndNothingForAFigureThatChangesNoPixel) {
     TCanvas canvas(QSize(40, 40));
-    QRect touched;
-    canvas.OnChange = [&](const QRect& area) { touched |= area; };
+    std::vector<QRect> reports;
+    canvas.OnChange = [&](const QRect& area) { reports.push_back(area); };
+    canvas.Pen.Color = clRed;
     canvas.Rectangle(5, 5, 26, 26);
-    EXPECT_EQ(touched, QRect(5, 5, 21, 21));
+    EXPECT_EQ(reports, std::vector<QRect>{QRect(5, 5, 21, 21)});
+    // The same outline again, a line over it and a ring drawn twice: no pixel changes the
+    // second time, so nothing asks for a repaint.
+    canvas.Brush.Style = bsClear;
+    canvas.Rectangle(5, 5, 26, 26);
+    canvas.MoveTo(5, 5);
+    canvas.LineTo(20, 5);
+    EXPECT_EQ(reports.size(), 1u);
+    canvas.Ellipse(6, 6, 25, 25);
+    canvas.Ellipse(6, 6, 25, 25);
+    EXPECT_EQ(reports.size(), 2u);
+}
+
+TEST(Canvas, ACopyOfTheBitmapKeepsItsPixelsAndTheBitmapSaysItChanged) {
+    TCanvas canvas(QSize(40, 40));
+    const QImage before = canvas.Bitmap();  // shares the pixels until the canvas draws
+    const qint64 key = canvas.Bitmap().cacheKey();
+    canvas.Pen.Color = clBlue;
+    canvas.Rectangle(5, 5, 26, 26);
+    canvas.MoveTo(0, 30);
+    canvas.LineTo(30, 30);
+    canvas.Font.Color = clRed;
+    canvas.TextOut(8, 8, QStringLiteral("5"));
+    canvas.Ellipse(2, 2, 12, 12);
+    EXPECT_TRUE(AreaIs(before, before.rect(), clWhite)) << "the copy saw the drawing";
+    EXPECT_NE(canvas.Bitmap(), before);
+    EXPECT_NE(canvas.Bitmap().cacheKey(), key) << "caches keyed on the image would go stale";
+    EXPECT_EQ(canvas.Pixel(20, 5), clBlue);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // Pointer positions to cells, the hover outline, and what each released button does.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <utility>
+#include <vector>
+
 #include "support/form_fixture.h"
 #include "support/pixels.h"
 
@@ -17,7 +21,7 @@ class PointerAxis : public FormTest, public testing::WithParamInterface<AxisCase
 
 TEST_P(PointerAxis, MapsBothCoordinatesAlike) {
     const AxisCase& c = GetParam();
-    const QImage before = Bitmap();
+    const QImage before = BitmapCopy();
     const TCellPos byColumn = form->calc(c.pixel, 115);
     const TCellPos byRow = form->calc(115, c.pixel);
     if (c.cell == OffBoard) {
@@ -75,7 +79,7 @@ TEST_F(PointerInput, TheOutlineFollowsThePointerCellByCell) {
 
 TEST_F(PointerInput, LeavingTheGridKeepsTheLastRedOutline) {
     form->img1MouseMove(form->img1, 0, 115, 115);
-    const QImage before = Bitmap();
+    const QImage before = BitmapCopy();
     form->img1MouseMove(form->img1, 0, 360, 115);
     form->img1MouseMove(form->img1, 0, 115, -40);
     EXPECT_EQ(Bitmap(), before);
@@ -83,6 +87,53 @@ TEST_F(PointerInput, LeavingTheGridKeepsTheLastRedOutline) {
     EXPECT_EQ(Bitmap(), before);
     EXPECT_EQ(form->LastPos, (TCellPos{5, 5}));
 }
+
+// Where the pointer goes, and which cells end up outlined red all round: only the last cell the
+// pointer was over, however it got there.
+struct HoverPath {
+    const char* name;
+    std::vector<QPoint> moves;  // image coordinates
+    std::set<std::pair<int, int>> red;
+    friend void PrintTo(const HoverPath& path, std::ostream* os) { *os << path.name; }
+};
+
+QPoint Over(int col, int row) {
+    return {20 * col + 15, 20 * row + 15};
+}
+
+class HoverPaths : public FormTest, public testing::WithParamInterface<HoverPath> {
+protected:
+    // The cells whose whole outline is red.
+    std::set<std::pair<int, int>> RedCells() {
+        std::set<std::pair<int, int>> red;
+        for (int c = 1; c <= BoardSize; ++c)
+            for (int r = 1; r <= BoardSize; ++r)
+                if (OutlineIs(Bitmap(), {c, r}, clRed)) red.insert({c, r});
+        return red;
+    }
+};
+
+TEST_P(HoverPaths, LeaveOnlyTheLastCellRed) {
+    for (const QPoint move : GetParam().moves)
+        form->img1MouseMove(form->img1, 0, move.x(), move.y());
+    EXPECT_EQ(RedCells(), GetParam().red);
+}
+
+const QPoint OffTheGrid{360, 115};
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, HoverPaths,
+    testing::Values(
+        HoverPath{"AlongARow", {Over(5, 5), Over(6, 5), Over(7, 5)}, {{7, 5}}},
+        HoverPath{"DownAColumn", {Over(5, 5), Over(5, 6), Over(5, 7)}, {{5, 7}}},
+        HoverPath{"UpAColumn", {Over(9, 9), Over(9, 8)}, {{9, 8}}},
+        HoverPath{"Diagonally", {Over(5, 5), Over(6, 6), Over(4, 7)}, {{4, 7}}},
+        HoverPath{"WithinACell", {Over(5, 5), {106, 124}, {124, 106}}, {{5, 5}}},
+        HoverPath{"OffTheGridAndOntoAnotherCell", {Over(5, 5), OffTheGrid, Over(8, 8)}, {{8, 8}}},
+        HoverPath{"OffTheGridAndBack", {Over(5, 5), OffTheGrid, Over(5, 5)}, {{5, 5}}},
+        HoverPath{"OffTheGridOnly", {OffTheGrid, {0, 0}, {345, 345}}, {}},
+        HoverPath{"ToTheFarCorner", {Over(1, 1), Over(16, 16)}, {{16, 16}}}),
+    [](const testing::TestParamInfo<HoverPath>& info) { return info.param.name; });
 
 TEST_F(PointerInput, ANewGameKeepsTheLastHoverCell) {
     form->img1MouseMove(form->img1, 0, 115, 115);
@@ -103,7 +154,7 @@ TEST_F(PointerInput, TheMiddleButtonOnlyMovesTheOutline) {
 TEST_F(PointerInput, AReleaseOffTheGridDoesNothing) {
     SetMines({{8, 8}});
     form->img1MouseMove(form->img1, 0, 115, 115);
-    const QImage before = Bitmap();
+    const QImage before = BitmapCopy();
     for (const TMouseButton button : {mbLeft, mbRight, mbMiddle}) {
         form->img1MouseUp(form->img1, button, 0, 25, 115);
         form->img1MouseUp(form->img1, button, 0, 115, 345);

@@ -19,6 +19,9 @@ protected:
 
     // The board canvas as it is now.
     const QImage& Bitmap() { return form->img1->Canvas().Bitmap(); }
+    // A copy of the board canvas with pixels of its own, for "nothing changed" checks that must
+    // not depend on how the canvas shares its pixels.
+    QImage BitmapCopy() { return Bitmap().copy(); }
     TCanvas& Canvas() { return form->img1->Canvas(); }
     // Shows the window and waits until the window system has exposed it.
     void ShowForm();
