@@ -1,6 +1,6 @@
 #include "app/desktop_identity.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -8,11 +8,11 @@
 
 #include "app/icon_pixels.h"
 
-void ApplyDesktopIdentity(QApplication& application) {
+void ApplyDesktopIdentity() {
     QGuiApplication::setDesktopFileName(QStringLiteral(DRAVIK_APP_ID));
     QIcon icon;
     for (const IconPixels& size : WindowIconPixels())
         icon.addPixmap(QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(size.pixels),
                                                  size.width, size.height, QImage::Format_ARGB32)));
-    application.setWindowIcon(icon);
+    QGuiApplication::setWindowIcon(icon);
 }

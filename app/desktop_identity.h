@@ -1,7 +1,5 @@
 #pragma once
 
-class QApplication;
-
 // Ties the running program to its menu entry: the desktop file it belongs to, and the icon its
 // windows show in task bars and docks.
-void ApplyDesktopIdentity(QApplication& application);
+void ApplyDesktopIdentity();

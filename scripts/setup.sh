@@ -9,10 +9,10 @@ DRAVIK_GAME_PACKAGES=(cmake ninja-build g++ qt6-base-dev libxcb1-dev librsvg2-bi
 # Building the tests and the benchmarks, on top of the game's:
 DRAVIK_TEST_BUILD_PACKAGES=(libgtest-dev libbenchmark-dev valgrind libx11-dev libxtst-dev)
 # Running the tests: an X server, the pointer, the package tools, the validators of the menu entry
-# and the metadata, the accessibility bus with its Python bindings, the system-call tracer and
-# the shell-script checker.
+# and the metadata, the accessibility bus with its Python bindings, the bus's X11 launcher (which
+# a game must not set off), the system-call tracer and the shell-script checker.
 DRAVIK_TEST_RUN_PACKAGES=(xvfb xauth xdotool dpkg-dev file desktop-file-utils appstream dbus
-    at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0 strace shellcheck)
+    dbus-x11 at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0 strace shellcheck)
 
 say() {
     echo "dravik: $*"

@@ -10,7 +10,7 @@
 namespace {
 
 TEST(DesktopIdentity, TheWindowIconIsTheMenuIconInTheTaskBarSizes) {
-    ApplyDesktopIdentity(*qApp);
+    ApplyDesktopIdentity();
     EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("org.dravik.Dravik"));
     const QIcon icon = QApplication::windowIcon();
     const QList<QSize> sizes = icon.availableSizes();

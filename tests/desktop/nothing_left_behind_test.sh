@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The game writes no file and leaves nothing behind: a whole game (a flag, cells opened until a
+# loss, the box dismissed, 開始, 關閉) under strace in a fresh home folder, once on a desktop with a
+# session bus and once on a bare X session with neither a bus nor a runtime folder. Any file or
+# folder created or written fails the test, and so does any process the game starts.
+# Usage: nothing_left_behind_test.sh DRAVIK   (with DISPLAY set to an X server)
+set -euo pipefail
+game_exe=$1
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+# The system calls that make or change something in the file system, or start a process.
+traced=open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,link,linkat,symlink,symlinkat
+traced+=,unlink,unlinkat,rmdir,truncate,mknod,mknodat,chmod,fchmodat,bind,execve,fork,vfork,clone,clone3
+
+# Plays one game on the window; the game's process is the one strace started.
+play() {
+    local window c r
+    window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Dravik$' | head -n 1) || true
+    [ -n "$window" ] || { fail "no window \"Dravik\" appeared"; return 0; }
+    eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^[XY]=')"
+    xdotool mousemove $((X + 1 + 20 + 15)) $((Y + 1 + 20 + 15)) click 3
+    for c in $(seq 2 16); do
+        for r in $(seq 1 16); do
+            xdotool mousemove $((X + 1 + 20 * c + 15)) $((Y + 1 + 20 * r + 15)) click 1
+            # The main window and the message box both answer to the name, whatever its case.
+            if [ "$(xdotool search --onlyvisible --name '^dravik$' | wc -l)" -gt 1 ]; then
+                xdotool search --onlyvisible --name '^dravik$' | grep -vx "$window" | head -n 1 |
+                    xargs -I{} xdotool windowfocus --sync {} key Return
+                break 2
+            fi
+        done
+    done
+    timeout 10 sh -c "while [ \$(xdotool search --onlyvisible --name '^dravik\$' | wc -l) -gt 1 ]; do sleep 0.1; done"
+    xdotool mousemove $((X + 328 + 37)) $((Y + 359 + 20)) click 1  # 開始
+    xdotool mousemove $((X + 416 + 37)) $((Y + 359 + 20)) click 1  # 關閉
+}
+
+# Runs the game under strace, on a desktop (a session bus and a runtime folder) or on a bare X
+# session (neither), and checks what it did.
+check_session() {
+    local session=$1 work status desktop=()
+    work=$(mktemp -d)
+    mkdir -m 0700 "$work/home" "$work/tmp" "$work/runtime"
+    [ "$session" = bare ] || desktop=(DBUS_SESSION_BUS_ADDRESS="$bus" XDG_RUNTIME_DIR="$work/runtime")
+    local x11=(DISPLAY="$DISPLAY")
+    [ -z "${XAUTHORITY:-}" ] || x11+=(XAUTHORITY="$XAUTHORITY")
+    env -i PATH=/usr/bin:/bin "${x11[@]}" HOME="$work/home" TMPDIR="$work/tmp" "${desktop[@]}" \
+        strace -f -qq -z -o "$work/trace" -e trace="$traced" "$game_exe" &
+    local tracer=$!
+    play
+    status=0
+    timeout 20 tail --pid="$tracer" -f /dev/null || status=$?
+    if [ "$status" -ne 0 ]; then
+        fail "$session session: the game, or a process it started, was still running 20 s after 關閉"
+        # Every process strace saw: the game and whatever it started.
+        awk '{print $1}' "$work/trace" | sort -u | xargs -r kill -KILL 2>/dev/null || true
+        kill -KILL "$tracer" 2>/dev/null || true
+    fi
+    wait "$tracer" || fail "$session session: the game did not end with status 0"
+
+    # Writes to devices (the terminal, /dev/null) make nothing that stays.
+    local made
+    made=$(grep -E '(O_CREAT|O_WRONLY|O_RDWR|O_TRUNC)' "$work/trace" | grep -vE '"/dev/' || true)
+    made+=$(grep -E '(mkdir|mkdirat|rename|renameat2?|link|linkat|symlink|symlinkat|unlink|unlinkat|rmdir|truncate|mknod|mknodat|chmod|fchmodat)\(' "$work/trace" || true)
+    made+=$(grep -E 'bind\(.*sun_path="[^@]' "$work/trace" || true)
+    [ -z "$made" ] || fail "$session session: the game made or changed files: $made"
+    local started
+    started=$(grep -E 'execve\(' "$work/trace" | grep -v "\"$game_exe\"" || true)
+    started+=$(grep -E '(fork|vfork)\(|clone3?\(' "$work/trace" | grep -v 'CLONE_THREAD' || true)
+    [ -z "$started" ] || fail "$session session: the game started processes: $started"
+    local left
+    left=$(find "$work/home" "$work/tmp" "$work/runtime" -mindepth 1 | head -n 5)
+    [ -z "$left" ] || fail "$session session: files appeared: $left"
+    rm -rf "$work"
+}
+
+# The desktop's session bus, private to this test.
+read -r bus bus_pid < <(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 | paste -s -d ' ')
+trap 'kill "$bus_pid" 2>/dev/null || true' EXIT
+check_session desktop
+check_session bare
+
+[ $failed -eq 0 ] && echo "nothing left behind: 2 passed, 0 failed"
+exit $failed
