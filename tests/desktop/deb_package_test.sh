@@ -24,7 +24,7 @@ echo "Depends: $depends"
 dpkg-deb --extract "$deb" "$work/root"
 grep -q '^Exec=dravik$' "$work/root/usr/share/applications/org.dravik.Dravik.desktop" ||
     fail "the menu entry does not start dravik"
-"$work/root/usr/bin/dravik" &
+"$work/root/usr/games/dravik" &
 game=$!
 timeout 30 xdotool search --sync --onlyvisible --pid "$game" --name '^Dravik$' >/dev/null ||
     fail "the packaged game showed no window \"Dravik\""
