@@ -12,7 +12,7 @@ for prefix in /usr /opt/dravik; do
         echo "FAIL: installing to $prefix put other files in place (diff above)"
         failed=1
     fi
-    [ -x "$stage/$prefix-root$prefix/bin/dravik" ] || { echo "FAIL: bin/dravik is not executable"; failed=1; }
+    [ -x "$stage/$prefix-root$prefix/games/dravik" ] || { echo "FAIL: games/dravik is not executable"; failed=1; }
 done
 [ $failed -eq 0 ] && echo "install: 1 passed, 0 failed"
 exit $failed

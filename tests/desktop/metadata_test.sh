@@ -8,7 +8,11 @@ failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejected $desktop"
-appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejected $metainfo"
+# Offline and strict: any note but a pedantic one fails. The validator only notes (as "info")
+# that a control in <requires> keeps the game off machines without one; for a game played with
+# both mouse buttons and nothing else, that is what is meant.
+appstreamcli validate --no-net --strict --override=relation-control-in-requires=pedantic "$metainfo" ||
+    fail "appstreamcli rejected $metainfo"
 
 icon=$(sed -n 's/^Icon=//p' "$desktop")
 [ -n "$icon" ] || fail "the desktop entry names no icon"
@@ -23,5 +27,29 @@ done
 grep -q "^StartupWMClass=dravik$" "$desktop" || fail "the desktop entry's window class is not the program's"
 grep -q "<launchable type=\"desktop-id\">$icon.desktop</launchable>" "$metainfo" ||
     fail "the metadata does not launch the desktop entry"
+# What a software centre shows beyond the validator's rules: how to find the game, its one
+# language, what it needs to be played, and notes for the release it describes.
+/usr/bin/python3 - "$metainfo" <<'EOF' || fail "the metadata lacks what a software centre shows (above)"
+import sys
+import xml.etree.ElementTree as ET
+
+LANG = "{http://www.w3.org/XML/1998/namespace}lang"
+component = ET.parse(sys.argv[1]).getroot()
+problems = []
+keywords = component.findall("keywords/keyword")
+if not [k for k in keywords if LANG not in k.attrib] or not [k for k in keywords if k.get(LANG) == "zh_TW"]:
+    problems.append("no search keywords in English and in Traditional Chinese")
+languages = [(lang.text, lang.get("percentage")) for lang in component.findall("languages/lang")]
+if languages != [("zh_TW", "100")]:
+    problems.append(f"the languages {languages} do not say the interface is all Traditional Chinese")
+if "pointing" not in [control.text for control in component.findall("requires/control")]:
+    problems.append("nothing says the game needs a pointing device")
+releases = component.findall("releases/release")
+if not releases or not releases[0].findall("description/p"):
+    problems.append("the newest release has no notes")
+for problem in problems:
+    print(f"FAIL: {problem}")
+sys.exit(1 if problems else 0)
+EOF
 [ $failed -eq 0 ] && echo "metadata: 1 passed, 0 failed"
 exit $failed
