@@ -6,10 +6,8 @@
 namespace {
 
 QString TraditionalChineseFace() {
-    static const QStringList preferred = {
-        QStringLiteral("Noto Sans CJK TC"), QStringLiteral("Noto Sans TC"),
-        QStringLiteral("Source Han Sans TC"), QStringLiteral("AR PL UMing TW"),
-        QStringLiteral("AR PL UKai TW")};
+    // In order of preference; the Debian package offers the same faces as alternatives.
+    static const QStringList preferred = QString::fromUtf8(DRAVIK_CHINESE_FACES).split(u'|');
     const QStringList installed = QFontDatabase::families();
     for (const QString& face : preferred)
         if (installed.contains(face)) return face;

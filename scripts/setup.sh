@@ -5,14 +5,17 @@
 
 # The one list of what the commands install, all Debian 12 packages (Ubuntu 24.04 has them too).
 # Building and playing the game:
-DRAVIK_GAME_PACKAGES=(cmake ninja-build g++ qt6-base-dev libxcb1-dev librsvg2-bin fonts-noto-cjk)
+DRAVIK_GAME_PACKAGES=(cmake ninja-build g++ qt6-base-dev libxcb1-dev librsvg2-bin fonts-noto-cjk
+    qt6-translations-l10n)
 # Building the tests and the benchmarks, on top of the game's:
 DRAVIK_TEST_BUILD_PACKAGES=(libgtest-dev libbenchmark-dev valgrind libx11-dev libxtst-dev)
-# Running the tests: an X server, the pointer, the package tools, the validators of the menu entry
-# and the metadata, the accessibility bus with its Python bindings, the bus's X11 launcher (which
-# a game must not set off), the system-call tracer and the shell-script checker.
-DRAVIK_TEST_RUN_PACKAGES=(xvfb xauth xdotool dpkg-dev file desktop-file-utils appstream dbus
-    dbus-x11 at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0 strace shellcheck)
+# Running the tests: an X server, the pointer, the package tools and lintian, the validators of the
+# menu entry, the metadata, the manual page and the copyright file, the other Traditional Chinese
+# fonts the package offers, the accessibility bus with its Python bindings, the bus's X11
+# launcher (which the game must not set off), the system-call tracer and the shell-script checker.
+DRAVIK_TEST_RUN_PACKAGES=(xvfb xauth xdotool dpkg-dev file lintian desktop-file-utils appstream
+    man-db python3-debian fonts-arphic-uming fonts-arphic-ukai dbus dbus-x11 at-spi2-core python3
+    python3-pyatspi gir1.2-atspi-2.0 strace shellcheck)
 
 say() {
     echo "dravik: $*"

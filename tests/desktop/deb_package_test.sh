@@ -2,7 +2,7 @@
 # The Debian package holds the installed files, passes lintian, is hardened, declares what it
 # needs (a font the program can use among them), and the game its menu entry starts shows its
 # window.
-# Usage: deb_package_test.sh BUILD_DIR EXPECTED_LIST   (with DISPLAY set to an X server)
+# Usage: deb_package_test.sh BUILD_DIR EXPECTED_LIST "FACE|FACE…"   (with DISPLAY set to an X server)
 set -euo pipefail
 build=$1 expected=$2
 work=$(mktemp -d)
@@ -11,8 +11,8 @@ trap '[ -n "$game" ] && kill "$game" 2>/dev/null; rm -rf "$work"' EXIT
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
-# The Traditional Chinese faces the program asks for, in its order (platform/fonts.cpp).
-program_faces=("Noto Sans CJK TC" "Noto Sans TC" "Source Han Sans TC" "AR PL UMing TW" "AR PL UKai TW")
+# The Traditional Chinese faces the program asks for, in its order (the build's table).
+IFS='|' read -r -a program_faces <<<"$3"
 
 (cd "$build" && cpack -G DEB -B "$work/out" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; exit 1; }
 deb=$(ls "$work"/out/*.deb)
@@ -29,6 +29,9 @@ version=$(dpkg-deb --field "$deb" Version)
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "Depends: $depends"
 [[ $depends == *libqt6widgets6* ]] || fail "the package does not depend on the Qt widgets library"
+[[ $depends == *qt6-translations-l10n* ]] || fail "the package does not bring the toolkit's Chinese texts"
+[[ $(dpkg-deb --field "$deb" Recommends) == *qt6-wayland* ]] ||
+    fail "the package does not recommend the toolkit's Wayland plugin"
 
 # The font: one group of alternatives, each carrying a face the program asks for, in the
 # program's order, and none left out of the faces this machine has.
