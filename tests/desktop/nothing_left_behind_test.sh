@@ -45,7 +45,10 @@ check_session() {
     [ "$session" = bare ] || desktop=(DBUS_SESSION_BUS_ADDRESS="$bus" XDG_RUNTIME_DIR="$work/runtime")
     local x11=(DISPLAY="$DISPLAY")
     [ -z "${XAUTHORITY:-}" ] || x11+=(XAUTHORITY="$XAUTHORITY")
+    # In the sanitizer build the leak checker cannot work under strace (its own thread at exit
+    # would count as a process started); the sanitizer's own tests check for leaks.
     env -i PATH=/usr/bin:/bin "${x11[@]}" HOME="$work/home" TMPDIR="$work/tmp" "${desktop[@]}" \
+        ASAN_OPTIONS=detect_leaks=0 \
         strace -f -qq -z -o "$work/trace" -e trace="$traced" "$game_exe" &
     local tracer=$!
     play
