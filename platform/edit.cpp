@@ -1,5 +1,10 @@
 #include "platform/edit.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
+
+#include "platform/palette.h"
+
 TEdit::TEdit(QWidget* parent, const QString& text) : QLineEdit(text, parent), given_(text) {
     // The toolkit's read-only flag stops the keyboard and the clipboard, but an assistive client
     // edits through setText, which nothing stops. Such a change is undone at once, before any
@@ -15,4 +20,12 @@ TEdit::TEdit(QWidget* parent, const QString& text) : QLineEdit(text, parent), gi
 void TEdit::SetText(const QString& value) {
     given_ = value;
     setText(value);
+}
+
+void TEdit::contextMenuEvent(QContextMenuEvent* event) {
+    // The menu is a window of its own and takes no colours from the box: it gets the layout's.
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setPalette(LayoutPalette());
+    menu->popup(event->globalPos());
 }

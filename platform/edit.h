@@ -14,6 +14,9 @@ public:
     void SetText(const QString& value);
     void SetReadOnly(bool value) { setReadOnly(value); }
 
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
 private:
     QString given_;  // the text as the program last set it, or as typed while editable
 };

@@ -1,24 +1,62 @@
 #include "platform/form.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QWindow>
 
 #include "platform/accessibility.h"
 #include "platform/close_box_watch.h"
-#include "platform/colors.h"
 #include "platform/image.h"
+#include "platform/palette.h"
+
+namespace {
+
+TForm* mainForm = nullptr;
+
+}  // namespace
 
 TForm::TForm() : QWidget(nullptr) {
+    if (!mainForm) mainForm = this;
     RegisterAccessibleRoles();
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    QPalette face = palette();
-    face.setColor(QPalette::Window, ToQColor(clBtnFace));
-    setPalette(face);
+    setPalette(LayoutPalette());
     setAutoFillBackground(true);
 }
 
-TForm::~TForm() = default;
+TForm::~TForm() {
+    if (mainForm == this) mainForm = nullptr;
+}
+
+TForm* TForm::MainForm() {
+    return mainForm;
+}
+
+void TForm::resizeEvent(QResizeEvent* event) {
+    const qreal scale = devicePixelRatioF();
+    if (scale_ != 0 && scale != scale_ && logicalSize_.isValid() && size() != logicalSize_) {
+        // The window went to a screen of another scale and the window system kept its size in
+        // device pixels, which would cut the layout short or leave it lost in space: it keeps its
+        // logical size instead.
+        scale_ = scale;
+        resize(logicalSize_);
+    } else {
+        scale_ = scale;
+        logicalSize_ = size();
+    }
+    QWidget::resizeEvent(event);
+}
+
+bool TForm::event(QEvent* event) {
+    // Activating a window that a message box blocks brings the box forward, so that it is never
+    // lost behind or apart from the window it blocks.
+    if (event->type() == QEvent::WindowActivate)
+        if (QWidget* box = QApplication::activeModalWidget(); box && box != this) {
+            box->raise();
+            box->activateWindow();
+        }
+    return QWidget::event(event);
+}
 
 void TForm::showEvent(QShowEvent* event) {
     // The native window exists by now but is not yet exposed, so no paint request is missed.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSize>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -11,19 +12,28 @@ class CloseBoxWatch;
 class TImage;
 
 // A top-level window. OnPaint runs only when the window system asks for the window to be drawn
-// (first show, uncovering, restoring), never because a child repainted itself.
+// (first show, uncovering, restoring), never because a child repainted itself. Its colours are
+// the layout's whatever the desktop's theme, and it keeps its size in logical pixels when it
+// moves to a screen of another scale.
 class TForm : public QWidget {
 public:
     TForm();
     ~TForm() override;
 
+    // The program's main window: the first form made, while it lives. Message boxes belong to it.
+    static TForm* MainForm();
+
     std::function<void(TObject* Sender)> OnPaint;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QList<TImage*> images_;
     std::unique_ptr<CloseBoxWatch> closeBox_;  // made with the watching, at the first show
+    QSize logicalSize_;                        // as of the last resize at an unchanged scale
+    qreal scale_ = 0;
 };
