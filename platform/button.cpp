@@ -1,6 +1,7 @@
 #include "platform/button.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 
 TButton::TButton(QWidget* parent, const QString& caption) : QPushButton(caption, parent) {
     connect(this, &QPushButton::clicked, this, [this] {
@@ -15,4 +16,15 @@ bool TButton::takesPresses() const {
     if (!isVisibleTo(window())) return false;
     const QWidget* modal = QApplication::activeModalWidget();
     return !modal || modal == window() || modal->isAncestorOf(this);
+}
+
+void TButton::keyPressEvent(QKeyEvent* event) {
+    // The toolkit presses a focused button on Return only in a dialog; on a form the classic
+    // desktop does it too, with Enter on the keypad as well.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }

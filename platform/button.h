@@ -6,13 +6,16 @@
 
 #include "platform/mouse.h"
 
-// A push button. OnClick runs when the player presses it, by the pointer, the keyboard or an
-// assistive client, but never while the button is hidden, nor while a message box is open.
+// A push button. OnClick runs when the player presses it, by the pointer, Space, Return or Enter,
+// or an assistive client, but never while the button is hidden, nor while a message box is open.
 class TButton : public QPushButton {
 public:
     TButton(QWidget* parent, const QString& caption);
 
     std::function<void(TObject* Sender)> OnClick;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool takesPresses() const;

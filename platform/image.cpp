@@ -62,13 +62,23 @@ void TImage::resizeEvent(QResizeEvent* event) {
 
 void TImage::coverCheck() {
     // Where the bitmap covers the whole control nothing behind it can show, so the toolkit need
-    // not paint the panel underneath first.
-    setAttribute(Qt::WA_OpaquePaintEvent, canvas_ && canvas_->Bitmap().rect().contains(rect()));
+    // not paint the panel underneath first. At a fractional scale (125 %, say) the bitmap's last
+    // device row and column may fall short of the control's, which would then show whatever the
+    // backing store held: black. There the panel is painted first.
+    const qreal scale = devicePixelRatioF();
+    setAttribute(Qt::WA_OpaquePaintEvent, canvas_ && canvas_->Bitmap().rect().contains(rect()) &&
+                                              scale == std::floor(scale));
 }
 
 void TImage::paintEvent(QPaintEvent* event) {
     pending_ = QRect();
     if (!canvas_) return;
+    const bool opaque = testAttribute(Qt::WA_OpaquePaintEvent);
+    coverCheck();  // the window may have moved to a screen of another scale
+    if (opaque && !testAttribute(Qt::WA_OpaquePaintEvent)) {
+        parentWidget()->update(geometry());  // what lies behind is painted next, then this
+        return;
+    }
     QPainter painter(this);
     const QRect area = event->rect().intersected(canvas_->Bitmap().rect());
     painter.drawImage(area.topLeft(), canvas_->Bitmap(), area);

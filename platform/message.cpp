@@ -2,9 +2,17 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QSpacerItem>
 #include <utility>
+
+#include "platform/form.h"
+#include "platform/palette.h"
 
 namespace {
 
@@ -12,6 +20,39 @@ ScopedMessageSink::Sink& TestSink() {
     static ScopedMessageSink::Sink sink;
     return sink;
 }
+
+// Room for what a title bar puts beside the title: the close button, the window menu, and on
+// Wayland the toolkit's own decoration with its buttons.
+constexpr int TitleBarButtons = 150;
+
+// A message box that belongs to the main window, and so stays with it on every window manager
+// and compositor, but centres on the screen rather than over the window.
+class TMessageBox : public QMessageBox {
+public:
+    TMessageBox(const QString& title, const QString& text, QWidget* owner)
+        : QMessageBox(QMessageBox::NoIcon, title, text, QMessageBox::Ok, owner,
+                      // A box is not minimised or maximised: once minimised, nothing on screen
+                      // would show why the board takes no clicks.
+                      Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint) {
+        // Wide enough for its title beside the title bar's buttons, or the title shrinks to
+        // a letter.
+        if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+            grid->addItem(
+                new QSpacerItem(
+                    QFontMetrics(QApplication::font()).horizontalAdvance(title) + TitleBarButtons,
+                    0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                grid->rowCount(), 0, 1, grid->columnCount());
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);  // the box settles its size here
+        const QRect area = screen()->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+};
 
 }  // namespace
 
@@ -23,11 +64,12 @@ QString ApplicationTitle(const QString& programPath) {
 }
 
 std::unique_ptr<QMessageBox> MakeMessageBox(const QString& Text) {
-    // No parent: the box centres on the screen rather than over the window.
-    auto box = std::make_unique<QMessageBox>(
-        QMessageBox::NoIcon, ApplicationTitle(QCoreApplication::applicationFilePath()), Text,
-        QMessageBox::Ok);
+    TForm* owner = TForm::MainForm();
+    auto box = std::make_unique<TMessageBox>(
+        ApplicationTitle(QCoreApplication::applicationFilePath()), Text, owner);
     box->setWindowModality(Qt::ApplicationModal);
+    box->setPalette(LayoutPalette());
+    if (owner) box->setFont(owner->font());
     box->button(QMessageBox::Ok)->setIcon(QIcon());  // no icon anywhere, not even on the button
     return box;
 }

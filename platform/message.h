@@ -10,7 +10,8 @@ class QMessageBox;
 void ShowMessage(const QString& Text);
 
 // The box ShowMessage shows: centred on the screen, no icon, one OK button, titled with the
-// application title.
+// application title. It belongs to the main window (a box of it, modal, never minimised on its
+// own), so it must be gone before the main window is.
 std::unique_ptr<QMessageBox> MakeMessageBox(const QString& Text);
 
 // The program's file name without its directory, cut at the first dot, with its first character

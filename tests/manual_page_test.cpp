@@ -29,12 +29,17 @@ TEST_F(ManualPage, NamesEveryCaptionAndMessageOfTheGame) {
     ReleaseOver({4, 4}, mbRight);
     ASSERT_EQ(messages.size(), 3);
 
-    QStringList texts = {form->windowTitle(), form->lbl1->text(), form->lbl2->text(),
-                         form->btnStart->text(), form->btnClose->text(), messages[0], messages[1],
+    QStringList texts = {form->windowTitle(),
+                         form->lbl1->text(),
+                         form->lbl2->text(),
+                         form->btnStart->text(),
+                         form->btnClose->text(),
+                         messages[0],
+                         messages[1],
                          messages[2].remove(QRegularExpression(QStringLiteral("[0-9]+$")))};
     for (const QString& text : texts)
-        EXPECT_TRUE(page.contains(text.trimmed())) << "the page does not name \""
-                                                   << text.toStdString() << "\"";
+        EXPECT_TRUE(page.contains(text.trimmed()))
+            << "the page does not name \"" << text.toStdString() << "\"";
 }
 
 }  // namespace
