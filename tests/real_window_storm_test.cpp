@@ -227,7 +227,7 @@ TEST_F(RealWindowStorm, NothingIsKeptBetweenRuns) {
     const fs::path home = fs::temp_directory_path() / ("dravik-home-" + std::to_string(getpid()));
     const fs::path work = home / "work";
     fs::create_directories(work);
-    Start({home.string(), work.string()});
+    Start({home.string(), work.string(), {}});
     int ox = 0, oy = 0;
     x.ClientOrigin(window, ox, oy);
     for (const auto& [c, r, button] :

@@ -6,6 +6,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,11 +25,19 @@ bool StartsWith(const char* text, const char* prefix) {
 
 }  // namespace
 
-GameProcess::GameProcess(const std::string& executable, const Options& options) {
+GameProcess::GameProcess(const std::string& executable, const Options& options)
+    : GameProcess(std::vector<std::string>{executable}, options) {}
+
+GameProcess::GameProcess(std::vector<std::string> argv, const Options& options) {
     // The game runs on the X server; a platform override left by another test must not leak in.
+    const auto overridden = [&](const char* entry) {
+        for (const std::string& own : options.environment)
+            if (StartsWith(entry, own.substr(0, own.find('=') + 1).c_str())) return true;
+        return false;
+    };
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
-        if (StartsWith(*e, "QT_QPA_PLATFORM=")) continue;
+        if (StartsWith(*e, "QT_QPA_PLATFORM=") || overridden(*e)) continue;
         if (!options.home.empty() &&
             (StartsWith(*e, "HOME=") || StartsWith(*e, "XDG_CONFIG_HOME=") ||
              StartsWith(*e, "XDG_DATA_HOME=") || StartsWith(*e, "XDG_CACHE_HOME=") ||
@@ -37,11 +46,13 @@ GameProcess::GameProcess(const std::string& executable, const Options& options) 
         env.emplace_back(*e);
     }
     if (!options.home.empty()) env.push_back("HOME=" + options.home);
+    for (const std::string& own : options.environment) env.push_back(own);
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string program = executable;
-    char* argv[] = {program.data(), nullptr};
+    std::vector<char*> args;
+    for (auto& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
     const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {
@@ -50,7 +61,7 @@ GameProcess::GameProcess(const std::string& executable, const Options& options) 
         if (getppid() != parent) _exit(127);
         if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0)
             _exit(127);
-        execve(program.c_str(), argv, envp.data());
+        execvpe(args[0], args.data(), envp.data());
         _exit(127);
     }
 }
@@ -112,8 +123,48 @@ bool RunCommand(const std::vector<std::string>& argv) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-X11Session::X11Session() : display_(XOpenDisplay(nullptr)) {
+X11Session::X11Session(const std::string& display)
+    : display_(XOpenDisplay(display.empty() ? nullptr : display.c_str())) {
     XSetErrorHandler(IgnoreXErrors);
+}
+
+PrivateXServer::PrivateXServer(const std::string& screen) {
+    // The first display number no server holds; a server that loses a race for one exits, and
+    // the next number is tried.
+    for (int number = 40; number < 100 && display_.empty(); ++number) {
+        const std::string name = ":" + std::to_string(number);
+        if (access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0) continue;
+        pid_ = fork();
+        if (pid_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDERR_FILENO);
+            execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+                   "-noreset", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        bool exited = false;
+        const bool ready = WaitUntil(
+            [&] {
+                if (waitpid(pid_, nullptr, WNOHANG) == pid_) return exited = true;
+                ::Display* probe = XOpenDisplay(name.c_str());
+                if (probe) XCloseDisplay(probe);
+                return probe != nullptr;
+            },
+            std::chrono::seconds(10));
+        if (ready && !exited)
+            display_ = name;
+        else if (!exited)
+            kill(pid_, SIGKILL), waitpid(pid_, nullptr, 0);
+        if (display_.empty()) pid_ = -1;
+    }
+}
+
+PrivateXServer::~PrivateXServer() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
 }
 
 X11Session::~X11Session() {
@@ -164,6 +215,11 @@ void X11Session::WindowSize(Window window, int& width, int& height) {
 void X11Session::ClientOrigin(Window window, int& x, int& y) {
     Window child = 0;
     XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+}
+
+void X11Session::MoveWindow(Window window, int rootX, int rootY) {
+    XMoveWindow(display_, window, rootX, rootY);
+    XSync(display_, False);
 }
 
 void X11Session::MovePointer(int rootX, int rootY) {

@@ -10,14 +10,17 @@
 #include <utility>
 #include <vector>
 
-// The built game as a separate process, ended if the test leaves it running.
+// The built game as a separate process, ended if the test leaves it running; or another program
+// the test runs beside it (a window manager).
 class GameProcess {
 public:
     struct Options {
         std::string home;  // a HOME of its own, with the XDG folders left to default under it
         std::string workingDirectory;
+        std::vector<std::string> environment;  // NAME=value, added or in place of the test's own
     };
     explicit GameProcess(const std::string& executable, const Options& options = {});
+    explicit GameProcess(std::vector<std::string> argv, const Options& options = {});
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
@@ -45,10 +48,28 @@ struct Screenshot {
 // grey come only with a paint. The board's bitmap sits at client (1, 1).
 bool ShowsABoard(const Screenshot& shot);
 
-// A connection to the X server named by DISPLAY, with the pointer driven through XTest.
+// An X server of the test's own, for what would change the shared one: its monitors, a window
+// manager.
+class PrivateXServer {
+public:
+    explicit PrivateXServer(const std::string& screen = "1280x1024x24");
+    ~PrivateXServer();
+    PrivateXServer(const PrivateXServer&) = delete;
+    PrivateXServer& operator=(const PrivateXServer&) = delete;
+
+    // ":N", or empty if the server did not start.
+    const std::string& Display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// A connection to an X server (the one named by DISPLAY unless another is given), with the
+// pointer driven through XTest.
 class X11Session {
 public:
-    X11Session();
+    explicit X11Session(const std::string& display = {});
     ~X11Session();
     X11Session(const X11Session&) = delete;
     X11Session& operator=(const X11Session&) = delete;
@@ -70,6 +91,8 @@ public:
     void WindowSize(Window window, int& width, int& height);
     // Root coordinates of the client area's top-left pixel.
     void ClientOrigin(Window window, int& x, int& y);
+    // Moves a top-level window, as a window manager or the player dragging it would.
+    void MoveWindow(Window window, int rootX, int rootY);
     void MovePointer(int rootX, int rootY);
     void Press(unsigned button);
     void Release(unsigned button);
