@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "support/x11_session.h"
@@ -189,6 +191,40 @@ TEST_F(RealWindow, TheCloseBoxEndsTheGame) {
     const auto status = game.WaitForExit(20s);
     ASSERT_TRUE(status) << "the game did not end on its close box";
     EXPECT_EQ(*status, 0);
+}
+
+// A dark desktop theme, as qt6ct gives it to every toolkit program: the window keeps the layout's
+// colours, with dark captions on the light panel and white counter boxes.
+TEST(RealWindowUnderADarkTheme, KeepsTheLayoutsColours) {
+    const std::string home = testing::TempDir() + "dravik-dark-" + std::to_string(getpid());
+    std::filesystem::create_directories(home + "/.config/qt6ct");
+    std::ofstream(home + "/.config/qt6ct/qt6ct.conf")
+        << "[Appearance]\ncolor_scheme_path=/usr/share/qt6ct/colors/darker.conf\n"
+           "custom_palette=true\nstyle=Fusion\n";
+    const std::vector<std::string> theme{"HOME=" + home, "QT_QPA_PLATFORMTHEME=qt6ct"};
+    ASSERT_LT(std::stoi("0" + CommandOutput({PALETTE_PROBE}, theme)), 100)
+        << "the dark theme is not in effect for a plain toolkit window";
+
+    X11Session x;
+    ASSERT_TRUE(x.Connected());
+    GameProcess game(DRAVIK_EXECUTABLE, {{}, {}, theme});
+    const auto window = x.FindWindow("Dravik", game.Pid(), 30s);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(WaitUntil([&] { return ShowsABoard(x.Capture(*window)); }, 10s));
+    const Screenshot shot = x.Capture(*window);
+    // The captions sit on the side panel at client (376 + 8, 1 + 16) and (376 + 8, 1 + 48).
+    for (const int top : {1 + 16, 1 + 48}) {
+        int darkest = 255;
+        for (int y = top; y < top + 13; ++y)
+            for (int x0 = 376 + 8; x0 < 376 + 8 + 60; ++x0) {
+                const std::uint32_t p = shot.at(x0, y);
+                darkest = std::min<int>(darkest, ((p >> 16) + ((p >> 8) & 0xff) + (p & 0xff)) / 3);
+            }
+        EXPECT_LT(darkest, 80) << "the caption at " << top << " does not stand out from the panel";
+        EXPECT_EQ(shot.at(376 + 4, top + 6), ButtonFace);
+    }
+    for (const int top : {1 + 13, 1 + 45}) EXPECT_EQ(shot.at(376 + 72 + 28, top + 10), White);
+    std::filesystem::remove_all(home);
 }
 
 }  // namespace

@@ -108,19 +108,35 @@ long GameProcess::ResidentKiB() const {
     return ::ResidentKiB(pid_);
 }
 
-bool RunCommand(const std::vector<std::string>& argv) {
+bool RunCommand(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
     std::vector<std::string> args = argv;
     std::vector<char*> pointers;
     for (auto& a : args) pointers.push_back(a.data());
     pointers.push_back(nullptr);
+    std::vector<std::string> settings = environment;
     const pid_t child = fork();
     if (child == 0) {
+        for (std::string& setting : settings) putenv(setting.data());
         execvp(pointers[0], pointers.data());
         _exit(127);
     }
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child) return false;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string CommandOutput(const std::vector<std::string>& argv,
+                          const std::vector<std::string>& environment) {
+    std::string command = "env";
+    for (const std::string& word : environment) command += " '" + word + "'";
+    for (const std::string& word : argv) command += " '" + word + "'";
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+        pclose(pipe);
+    }
+    return output;
 }
 
 X11Session::X11Session(const std::string& display)
@@ -261,6 +277,42 @@ std::string X11Session::WindowClass(Window window) {
         XFree(hint.res_class);
     }
     return result;
+}
+
+std::vector<unsigned long> X11Session::Property(Window window, const char* name) {
+    const Atom property = XInternAtom(display_, name, False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> values;
+    if (XGetWindowProperty(display_, window, property, 0, 1024, False, AnyPropertyType, &type,
+                           &format, &count, &after, &data) == Success &&
+        data) {
+        for (unsigned long i = 0; i < count; ++i)
+            values.push_back(format == 32   ? reinterpret_cast<const unsigned long*>(data)[i]
+                             : format == 16 ? reinterpret_cast<const unsigned short*>(data)[i]
+                                            : data[i]);
+        XFree(data);
+    }
+    return values;
+}
+
+std::vector<unsigned long> X11Session::RootProperty(const char* name) {
+    return Property(DefaultRootWindow(display_), name);
+}
+
+std::string X11Session::AtomName(unsigned long atom) {
+    char* name = XGetAtomName(display_, atom);
+    std::string result = name ? name : "";
+    if (name) XFree(name);
+    return result;
+}
+
+bool X11Session::Viewable(Window window) {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display_, window, &attributes) &&
+           attributes.map_state == IsViewable;
 }
 
 std::vector<std::pair<int, int>> X11Session::IconSizes(Window window) {

@@ -83,6 +83,11 @@ public:
     void CloseBox(Window window);
     // The window's class as docks group it by.
     std::string WindowClass(Window window);
+    // A property holding atoms, windows or numbers, as a list; of the root window if none given.
+    std::vector<unsigned long> Property(Window window, const char* name);
+    std::vector<unsigned long> RootProperty(const char* name);
+    std::string AtomName(unsigned long atom);
+    bool Viewable(Window window);
     // The sizes of the icons the window carries for task bars, as width x height pairs.
     std::vector<std::pair<int, int>> IconSizes(Window window);
     // The window's client area as the screen shows it.
@@ -105,8 +110,13 @@ private:
     Display* display_ = nullptr;
 };
 
-// Runs a command (xdotool, say) to its end; true if it exited with status 0.
-bool RunCommand(const std::vector<std::string>& argv);
+// Runs a command (xdotool, say) to its end, with any NAME=value settings added to the test's
+// environment; true if it exited with status 0.
+bool RunCommand(const std::vector<std::string>& argv,
+                const std::vector<std::string>& environment = {});
+// Runs a command to its end in the given extra environment and gives what it printed.
+std::string CommandOutput(const std::vector<std::string>& argv,
+                          const std::vector<std::string>& environment);
 
 // Polls until the condition holds or the time runs out; true if it held.
 template <typename Condition>
