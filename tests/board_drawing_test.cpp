@@ -62,13 +62,7 @@ TEST_F(BoardDrawing, DrawNumWritesTheNumberAtItsOriginInRed) {
     // The same digit on a silver canvas at (0, 0), moved to (20c + 13, 20r + 8), must match
     // the cell's inside pixel for pixel.
     TCanvas reference(QSize(20, 20));
-    reference.Brush.Color = clSilver;
-    reference.Pen.Color = clSilver;
-    reference.Rectangle(0, 0, 20, 20);
-    reference.Brush.Style = bsClear;
-    reference.Font.Color = clRed;
-    reference.Font.Size = 10;
-    reference.TextOut(0, 0, QStringLiteral("3"));
+    WriteNumberOnSilver(reference, QPoint(0, 0), QStringLiteral("3"));
     const int x0 = 20 * cell.Col + 13, y0 = 20 * cell.Row + 8;
     int ink = 0;
     for (int y = 20 * cell.Row + 6; y <= 20 * cell.Row + 24; ++y)

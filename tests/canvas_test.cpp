@@ -148,12 +148,7 @@ TEST(Canvas, EllipseWithASolidBrushIsFilled) {
 
 TEST(Canvas, TextSitsAtItsTopLeftCornerInTheFontColourOnly) {
     TCanvas canvas(QSize(60, 40));
-    canvas.Brush.Color = clSilver;
-    canvas.Rectangle(0, 0, 60, 40);
-    canvas.Brush.Style = bsClear;
-    canvas.Font.Color = clRed;
-    canvas.Font.Size = 10;
-    canvas.TextOut(10, 5, QStringLiteral("8"));
+    WriteNumberOnSilver(canvas, QPoint(10, 5), QStringLiteral("8"));
     const QImage& image = canvas.Bitmap();
     const QRect ink = BoundsOf(image, image.rect(), clRed);
     ASSERT_FALSE(ink.isEmpty());

@@ -3,13 +3,14 @@
 # needs (a font the program can use among them), and the game its menu entry starts shows its
 # window.
 # Usage: deb_package_test.sh BUILD_DIR EXPECTED_LIST "FACE|FACE…"   (with DISPLAY set to an X server)
-set -euo pipefail
+# shellcheck source=tests/desktop/checks.sh
+source "$(dirname "$0")/checks.sh"
 build=$1 expected=$2
-work=$(mktemp -d)
 game=
-trap '[ -n "$game" ] && kill "$game" 2>/dev/null; rm -rf "$work"' EXIT
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
+# Called at the end, through checks.sh's list.
+# shellcheck disable=SC2317
+stop_game() { [ -z "$game" ] || kill "$game" 2>/dev/null; }
+on_exit+=(stop_game)
 
 # The Traditional Chinese faces the program asks for, in its order (the build's table).
 IFS='|' read -r -a program_faces <<<"$3"
@@ -101,5 +102,4 @@ if [ -n "$program" ]; then
     timeout 30 xdotool search --sync --onlyvisible --pid "$game" --name '^Dravik$' >/dev/null ||
         fail "the packaged game showed no window \"Dravik\""
 fi
-[ $failed -eq 0 ] && echo "debian package: 1 passed, 0 failed"
-exit $failed
+finish "debian package"

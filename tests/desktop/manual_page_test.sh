@@ -2,12 +2,9 @@
 # The manual page is compressed reproducibly, formats without a warning, gives man's index its
 # one-line summary, and names every caption and message of the window as the program shows it.
 # Usage: manual_page_test.sh PAGE_GZ
-set -euo pipefail
+# shellcheck source=tests/desktop/checks.sh
+source "$(dirname "$0")/checks.sh"
 page=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
 
 # The window's title, captions and messages, exactly as the program writes them (the found-count
 # label's trailing blanks left out, as the page need not carry them).
@@ -45,5 +42,4 @@ for i in "${!count_captions[@]}"; do
         grep -qw -- "${count_values[i]}" ||
         fail "the page does not say that the box of ${count_captions[i]} shows ${count_values[i]}"
 done
-[ $failed -eq 0 ] && echo "manual page: 1 passed, 0 failed"
-exit $failed
+finish "manual page"

@@ -2,10 +2,9 @@
 # The menu entry and the AppStream metadata pass their validators, and every icon the menu entry
 # names exists in the theme at every size, at that size.
 # Usage: metadata_test.sh DESKTOP_FILE METAINFO_FILE ICON_BUILD_DIR SVG "SIZES"
-set -euo pipefail
+# shellcheck source=tests/desktop/checks.sh
+source "$(dirname "$0")/checks.sh"
 desktop=$1 metainfo=$2 icons=$3 svg=$4 sizes=$5
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
 
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejected $desktop"
 # Offline and strict: any note but a pedantic one fails. The validator only notes (as "info")
@@ -51,5 +50,4 @@ for problem in problems:
     print(f"FAIL: {problem}")
 sys.exit(1 if problems else 0)
 EOF
-[ $failed -eq 0 ] && echo "metadata: 1 passed, 0 failed"
-exit $failed
+finish metadata

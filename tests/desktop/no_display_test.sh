@@ -3,12 +3,9 @@
 # in one line what is missing, and which Debian package brings it, and exits with status 1: no
 # abort, no core file, no advice to reinstall.
 # Usage: no_display_test.sh DRAVIK
-set -euo pipefail
+# shellcheck source=tests/desktop/checks.sh
+source "$(dirname "$0")/checks.sh"
 game=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
 
 # A copy of the game whose toolkit finds no platform plugins at all, as on a system without them.
 mkdir -p "$work/bare/plugins" "$work/runtime"
@@ -36,5 +33,4 @@ check "an unreachable Wayland display" "$game" "the Wayland display no-such-disp
 check "no X11 plugin" "$work/bare/dravik" "install the package qt6-qpa-plugins" DISPLAY="${DISPLAY:-:987}"
 check "no Wayland plugin" "$work/bare/dravik" "install the package qt6-wayland" \
     WAYLAND_DISPLAY=wayland-0 XDG_RUNTIME_DIR="$work/runtime"
-[ $failed -eq 0 ] && echo "no display: 5 passed, 0 failed"
-exit $failed
+finish "no display"

@@ -4,10 +4,9 @@
 # session bus and once on a bare X session with neither a bus nor a runtime folder. Any file or
 # folder created or written fails the test, and so does any process the game starts.
 # Usage: nothing_left_behind_test.sh DRAVIK   (with DISPLAY set to an X server)
-set -euo pipefail
+# shellcheck source=tests/desktop/checks.sh
+source "$(dirname "$0")/checks.sh"
 game_exe=$1
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
 
 # The system calls that make or change something in the file system, or start a process.
 traced=open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,link,linkat,symlink,symlinkat
@@ -80,9 +79,8 @@ check_session() {
 
 # The desktop's session bus, private to this test.
 read -r bus bus_pid < <(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 | paste -s -d ' ')
-trap 'kill "$bus_pid" 2>/dev/null || true' EXIT
+on_exit+=("kill $bus_pid")
 check_session desktop
 check_session bare
 
-[ $failed -eq 0 ] && echo "nothing left behind: 2 passed, 0 failed"
-exit $failed
+finish "nothing left behind"

@@ -60,3 +60,14 @@ QRect BoundsOf(const QImage& image, const QRect& area, TColor colour) {
             if ((image.pixel(x, y) & 0xffffffu) == colour) bounds |= QRect(x, y, 1, 1);
     return bounds;
 }
+
+void WriteNumberOnSilver(TCanvas& canvas, QPoint at, const QString& text) {
+    canvas.Brush.Color = clSilver;
+    canvas.Pen.Color = clSilver;
+    const QSize size = canvas.Bitmap().size();
+    canvas.Rectangle(0, 0, size.width(), size.height());
+    canvas.Brush.Style = bsClear;
+    canvas.Font.Color = clRed;
+    canvas.Font.Size = 10;
+    canvas.TextOut(at.x(), at.y(), text);
+}

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "game/board.h"
+#include "platform/canvas.h"
 #include "platform/colors.h"
 
 // Checks on the board canvas, at the pixel positions a player sees: the cell's outline runs on
@@ -21,6 +22,10 @@ testing::AssertionResult OutlineIs(const QImage& image, TCellPos cell, TColor co
 testing::AssertionResult InsideIs(const QImage& image, TCellPos cell, TColor colour);
 // The smallest rectangle holding every pixel of the colour inside the area (empty if none).
 QRect BoundsOf(const QImage& image, const QRect& area, TColor colour);
+
+// Fills the whole canvas silver, then writes the text as an uncovered cell shows its number: red,
+// 10 points, through a clear brush.
+void WriteNumberOnSilver(TCanvas& canvas, QPoint at, const QString& text);
 
 inline QRect CellOutlineBox(TCellPos c) {
     return {20 * c.Col + 5, 20 * c.Row + 5, 21, 21};
