@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The built game in a real window on a headless Wayland compositor: what a player sees and clicks.
 
-Usage: real_window_test.py GAME APP_ID
+Usage: real_window_test.py GAME APP_ID [TEST NAME...]
 
 The compositor is sway on wlroots' headless backend with software rendering (see
 wayland_session.py for why not weston): it needs no display, no GPU and no seat of the machine,
@@ -150,15 +150,19 @@ class GameOnWayland(unittest.TestCase):
     def message_box(self):
         return self.compositor.find_window("dravik", self.game.pid)
 
-    def wait_for_exit(self):
+    def expect_exit_status_zero(self, after):
         try:
-            return self.game.wait(EXIT_TIMEOUT)
+            status = self.game.wait(EXIT_TIMEOUT)
         except subprocess.TimeoutExpired:
-            return None
+            status = None
+        if status is None and not self.compositor.find_window("Dravik", self.game.pid):
+            self.fail(f"the window went after {after}, but the process did not end within "
+                      f"{EXIT_TIMEOUT} s")
+        self.assertEqual(status, 0, f"{after} did not end the game with exit status 0")
 
     def close_with_the_button(self):
         self.press_button(CLOSE_BUTTON)
-        self.assertEqual(self.wait_for_exit(), 0, "關閉 did not end the game with status 0")
+        self.expect_exit_status_zero("關閉")
 
     def expect_outline(self, c, r, colour, sides=("left", "top", "right", "bottom")):
         shot = self.shot()
@@ -239,7 +243,7 @@ class GameOnWayland(unittest.TestCase):
         shot = self.shot()
         self.assertEqual(self.board_pixel(shot, x0 + 5, y0 + 8), BLUE)  # the pennant's foot
         self.assertEqual(self.board_pixel(shot, x0 + 2, y0 + 6), WHITE)  # not filled in
-        self.assertNotEqual(shot.region(*FOUND_COUNT), count_before)
+        self.assertTrue(shot.region(*FOUND_COUNT) != count_before, "the found count did not change")
 
         # A left click on a covered cell uncovers it, unless it holds a mine: then the box.
         self.click_cell(BTN_LEFT, 2, 14)
@@ -283,7 +287,8 @@ class GameOnWayland(unittest.TestCase):
             for point in [inside(c, r), (20 * c + 13, 20 * r + 10), (20 * c + 5, 20 * r + 15)]:
                 self.assertEqual(self.board_pixel(after, *point), self.board_pixel(before, *point),
                                  f"{c}, {r}: {point}")
-        self.assertEqual(after.region(*FOUND_COUNT), before.region(*FOUND_COUNT))
+        self.assertTrue(after.region(*FOUND_COUNT) == before.region(*FOUND_COUNT),
+                        "the found count changed")
 
         # The revealed board: every cell uncovered, or a mine's ring, and 51 of those.
         rings = 0
@@ -297,7 +302,8 @@ class GameOnWayland(unittest.TestCase):
         self.press_button(START_BUTTON)
         self.assertTrue(wait_until(
             lambda: all(self.board_pixel(self.shot(), *inside(c, r)) == WHITE
-                        for c, r in ((1, 1), (16, 16), (8, 9))), REACTION_TIMEOUT))
+                        for c, r in ((1, 1), (16, 16), (8, 9))), REACTION_TIMEOUT),
+            "開始 did not deal a covered board")
         self.close_with_the_button()
 
     def is_ring(self, shot, c, r):
@@ -315,7 +321,7 @@ class GameOnWayland(unittest.TestCase):
 
     def test_the_compositors_close_request_ends_the_game(self):
         self.compositor.message("command", f"[pid={self.game.pid} title=\"^Dravik$\"] kill")
-        self.assertEqual(self.wait_for_exit(), 0, "the close request did not end the game")
+        self.expect_exit_status_zero("the close request")
 
     # Known fault: the toolkit closes the window but leaves the box, and the program goes on
     # until the box is dismissed (the game ends the box along with the window on X11 only).
@@ -323,12 +329,12 @@ class GameOnWayland(unittest.TestCase):
     def test_the_compositors_close_request_ends_the_game_even_while_a_message_is_open(self):
         self.assertTrue(self.open_cells_until_a_mine())
         self.compositor.message("command", f"[pid={self.game.pid} title=\"^Dravik$\"] kill")
-        self.assertEqual(self.wait_for_exit(), 0, "the close request did not end the game")
+        self.expect_exit_status_zero("the close request")
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    if len(sys.argv) < 3:
         sys.exit(__doc__)
     GAME, APP_ID = sys.argv[1], sys.argv[2]
-    unittest.main(argv=sys.argv[:1], verbosity=2,
+    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2,
                   testRunner=unittest.TextTestRunner(resultclass=OutputOnFailure, verbosity=2))
