@@ -90,11 +90,12 @@ class GameOnWayland(unittest.TestCase):
             self.game = subprocess.Popen([GAME], env=env, stdin=subprocess.DEVNULL, stdout=log,
                                          stderr=subprocess.STDOUT, preexec_fn=die_with_parent)
         self.addCleanup(self.end_game)
-        self.window = wait_until(lambda: self.compositor.find_window("Dravik", self.game.pid),
-                                 WINDOW_TIMEOUT)
-        self.assertTrue(self.window, "no window \"Dravik\" appeared\n" + self.log())
-        # Painted, not merely mapped: the grid's top-left corner is black on the panel's face,
-        # where the compositor placed the window.
+        # The window is placed for good once the compositor has put its title bar on it (before
+        # that its client area sits a title bar's height higher); then it must be painted, not
+        # merely mapped.
+        self.window = wait_until(lambda: self.decorated("Dravik"), WINDOW_TIMEOUT)
+        self.assertTrue(self.window, "no window \"Dravik\" with the compositor's title bar "
+                        "appeared\n" + self.log())
         self.assertTrue(wait_until(self.painted, PAINT_TIMEOUT), "the board was never painted")
 
     def save_output(self):
@@ -115,8 +116,12 @@ class GameOnWayland(unittest.TestCase):
         with open(self.game_log, errors="replace") as f:
             return f.read()[-3000:]
 
+    def decorated(self, title):
+        node = self.compositor.find_window(title, self.game.pid)
+        return node if node and node["border"] == "normal" else None
+
     def painted(self):
-        self.window = self.compositor.find_window("Dravik", self.game.pid) or self.window
+        # The grid's top-left corner black on the panel's face.
         shot = self.shot()
         return self.board_pixel(shot, 25, 25) == BLACK and shot.at(390, 300) == BUTTON_FACE
 
@@ -182,9 +187,8 @@ class GameOnWayland(unittest.TestCase):
             self.click_cell(BTN_LEFT, c, r)
             self.assertTrue(wait_until(lambda: self.opened_or_box(c, r), REACTION_TIMEOUT),
                             f"the click on {c}, {r} did nothing")
-            box = self.message_box()
-            if box:
-                return box
+            if self.message_box():
+                return wait_until(lambda: self.decorated("dravik"), REACTION_TIMEOUT)
         return None
 
     def dismiss_with_return(self):
