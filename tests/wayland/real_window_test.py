@@ -283,7 +283,7 @@ class GameOnWayland(unittest.TestCase):
         # no parent for the compositor to keep it above): a player brings the box back with the
         # compositor's window switching. The clicks reach the game before the key that closes
         # the box.
-        self.compositor.message("command", f"[pid={self.game.pid} title=\"^dravik$\"] focus")
+        self.compositor.command(f"[pid={self.game.pid} title=\"^dravik$\"] focus")
         self.dismiss_with_return()
         self.park_pointer()
         after = self.shot()
@@ -324,7 +324,7 @@ class GameOnWayland(unittest.TestCase):
                              20 * r + 25 >= top and 20 * r + 5 <= bottom)
 
     def test_the_compositors_close_request_ends_the_game(self):
-        self.compositor.message("command", f"[pid={self.game.pid} title=\"^Dravik$\"] kill")
+        self.compositor.command(f"[pid={self.game.pid} title=\"^Dravik$\"] kill")
         self.expect_exit_status_zero("the close request")
 
     # Known fault: the toolkit closes the window but leaves the box, and the program goes on
@@ -332,7 +332,7 @@ class GameOnWayland(unittest.TestCase):
     @unittest.expectedFailure
     def test_the_compositors_close_request_ends_the_game_even_while_a_message_is_open(self):
         self.assertTrue(self.open_cells_until_a_mine())
-        self.compositor.message("command", f"[pid={self.game.pid} title=\"^Dravik$\"] kill")
+        self.compositor.command(f"[pid={self.game.pid} title=\"^Dravik$\"] kill")
         self.expect_exit_status_zero("the close request")
 
 

@@ -251,14 +251,15 @@ class Compositor:
                 "focus_follows_mouse no\n"
                 "xwayland disable\n")
         os.chmod(config, 0o644)
+        # What wlroots 0.15 reads; with the headless backend alone no libinput is started, so
+        # there are no devices of the machine to keep out.
         env = {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
             "HOME": self.runtime,
             "XDG_RUNTIME_DIR": self.runtime,
             "WLR_BACKENDS": "headless",
             "WLR_HEADLESS_OUTPUTS": "1",
-            "WLR_LIBINPUT_NO_DEVICES": "1",
-            "WLR_RENDERER": "pixman",
+            "WLR_RENDERER": "pixman",  # software rendering: no GPU, no render node
         }
         self.log_path = os.path.join(base, "sway.log")
         with open(self.log_path, "wb") as log:
@@ -310,6 +311,12 @@ class Compositor:
         out = subprocess.run(["swaymsg", "--socket", self.ipc_socket, "--raw", "-t", kind, "--",
                               *payload], check=True, capture_output=True, timeout=10).stdout
         return json.loads(out)
+
+    def command(self, text):
+        """Runs a compositor command, as a key binding of the player's would."""
+        results = self.message("command", text)
+        if not all(r.get("success") for r in results):
+            raise RuntimeError(f"sway refused {text!r}: {results}")
 
     def outputs(self):
         return self.message("get_outputs")
