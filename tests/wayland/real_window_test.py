@@ -1,0 +1,344 @@
+#!/usr/bin/env python3
+"""The built game in a real window on a headless Wayland compositor: what a player sees and clicks.
+
+Usage: real_window_test.py GAME APP_ID [TEST NAME...]
+
+The compositor is sway on wlroots' headless backend with software rendering (see
+wayland_session.py for why not weston): it needs no display, no GPU and no seat of the machine,
+and it runs in a runtime folder of its own. Every pixel checked is read from the compositor's
+real output.
+"""
+
+import sys
+
+sys.dont_write_bytecode = True  # nothing of the test lands in the source tree
+
+import os  # noqa: E402
+import shutil  # noqa: E402
+import subprocess  # noqa: E402
+import tempfile  # noqa: E402
+import unittest  # noqa: E402
+
+from wayland_session import (  # noqa: E402
+    BTN_LEFT, BTN_RIGHT, KEY_ENTER, Compositor, VirtualInput, client_area, die_with_parent,
+    wait_until)
+
+GAME = APP_ID = None
+
+BLACK, WHITE, BUTTON_FACE = 0x000000, 0xFFFFFF, 0xF0F0F0
+RED, BLUE, SILVER, MAROON = 0xFF0000, 0x0000FF, 0xC0C0C0, 0x800000
+
+# The board's bitmap sits at client (1, 1), inside the panel's edge.
+BITMAP_X = BITMAP_Y = 1
+CELLS = [(c, r) for c in range(1, 17) for r in range(1, 17)]
+
+# Client rectangles of the controls the tests read or press.
+FOUND_COUNT = (376 + 72, 1 + 45, 33, 21)
+START_BUTTON = (328, 359 + 8, 74, 24)
+CLOSE_BUTTON = (416, 359 + 8, 74, 24)
+
+WINDOW_TIMEOUT, PAINT_TIMEOUT, REACTION_TIMEOUT, EXIT_TIMEOUT = 30, 10, 10, 20
+
+
+def inside(c, r):
+    """A board pixel in the cell's inside that neither its number nor the pointer covers."""
+    return 20 * c + 7, 20 * r + 7
+
+
+class OutputOnFailure(unittest.TextTestResult):
+    """Saves the output the moment a check fails, before the test's game is ended."""
+
+    def addFailure(self, test, err):
+        if isinstance(test, GameOnWayland):
+            test.save_output()
+        super().addFailure(test, err)
+
+    def addError(self, test, err):
+        if isinstance(test, GameOnWayland) and hasattr(test, "game"):
+            test.save_output()
+        super().addError(test, err)
+
+
+class GameOnWayland(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.base = tempfile.mkdtemp(prefix="dravik-wayland-")
+        try:
+            cls.compositor = Compositor(cls.base, APP_ID)
+            cls.input = VirtualInput(cls.compositor.wayland_socket)
+        except Exception:
+            shutil.rmtree(cls.base, ignore_errors=True)
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.input.close()
+        cls.compositor.stop()
+        shutil.rmtree(cls.base, ignore_errors=True)
+
+    def setUp(self):
+        # The pointer waits in the output's corner, off any window, until a test moves it.
+        self.input.move(0, 0)
+        runtime = tempfile.mkdtemp(dir=self.base, prefix="game-")  # mode 0700, ours
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM")}
+        # A Wayland-only session: no X server to fall back to.
+        env.update(self.compositor.client_env(), XDG_RUNTIME_DIR=runtime,
+                   QT_QPA_PLATFORM="wayland")
+        self.game_log = os.path.join(runtime, "game.log")
+        with open(self.game_log, "wb") as log:
+            self.game = subprocess.Popen([GAME], env=env, stdin=subprocess.DEVNULL, stdout=log,
+                                         stderr=subprocess.STDOUT, preexec_fn=die_with_parent)
+        self.addCleanup(self.end_game)
+        # The window is placed for good once the compositor has put its title bar on it (before
+        # that its client area sits a title bar's height higher); then it must be painted, not
+        # merely mapped.
+        self.window = wait_until(lambda: self.decorated("Dravik"), WINDOW_TIMEOUT)
+        self.assertTrue(self.window, "no window \"Dravik\" with the compositor's title bar "
+                        "appeared\n" + self.log())
+        self.assertTrue(wait_until(self.painted, PAINT_TIMEOUT), "the board was never painted")
+
+    def save_output(self):
+        """Keeps the whole output as the failure left it, and tells where."""
+        folder = os.path.abspath("wayland-failures")
+        os.makedirs(folder, exist_ok=True)
+        path = os.path.join(folder, self.id().rsplit(".", 1)[-1] + ".png")
+        self.compositor.capture(0, 0, 1024, 768).save_png(path)
+        print(f"\nthe output at the failure: {path}\nthe game's output:\n{self.log()}",
+              file=sys.stderr)
+
+    def end_game(self):
+        if self.game.poll() is None:
+            self.game.kill()
+            self.game.wait()
+
+    def log(self):
+        with open(self.game_log, errors="replace") as f:
+            return f.read()[-3000:]
+
+    def decorated(self, title):
+        node = self.compositor.find_window(title, self.game.pid)
+        return node if node and node["border"] == "normal" else None
+
+    def painted(self):
+        # The grid's top-left corner black on the panel's face.
+        shot = self.shot()
+        return self.board_pixel(shot, 25, 25) == BLACK and shot.at(390, 300) == BUTTON_FACE
+
+    # The window's client area on the output, where the compositor put it.
+    def origin(self):
+        x, y, _, _ = client_area(self.window)
+        return x, y
+
+    def shot(self):
+        return self.compositor.capture(*client_area(self.window))
+
+    def board_pixel(self, shot, bx, by):
+        return shot.at(BITMAP_X + bx, BITMAP_Y + by)
+
+    def park_pointer(self):
+        """Moves the pointer off the window: its arrow and shadow hide a few pixels under it."""
+        self.input.move(0, 0)
+
+    def pointer_on_board(self, bx, by):
+        x, y = self.origin()
+        self.input.move(x + BITMAP_X + bx, y + BITMAP_Y + by)
+
+    def click_cell(self, button, c, r):
+        x, y = self.origin()
+        self.input.click(button, x + BITMAP_X + 20 * c + 15, y + BITMAP_Y + 20 * r + 15)
+
+    def press_button(self, rect):
+        x, y = self.origin()
+        self.input.click(BTN_LEFT, x + rect[0] + rect[2] // 2, y + rect[1] + rect[3] // 2)
+
+    def message_box(self):
+        return self.compositor.find_window("dravik", self.game.pid)
+
+    def expect_exit_status_zero(self, after):
+        try:
+            status = self.game.wait(EXIT_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            status = None
+        if status is None and not self.compositor.find_window("Dravik", self.game.pid):
+            self.fail(f"the window went after {after}, but the process did not end within "
+                      f"{EXIT_TIMEOUT} s")
+        self.assertEqual(status, 0, f"{after} did not end the game with exit status 0")
+
+    def close_with_the_button(self):
+        self.press_button(CLOSE_BUTTON)
+        self.expect_exit_status_zero("關閉")
+
+    def expect_outline(self, c, r, colour, sides=("left", "top", "right", "bottom")):
+        shot = self.shot()
+        points = {"left": (20 * c + 5, 20 * r + 15), "top": (20 * c + 15, 20 * r + 5),
+                  "right": (20 * c + 25, 20 * r + 15), "bottom": (20 * c + 15, 20 * r + 25)}
+        for side in sides:
+            self.assertEqual(self.board_pixel(shot, *points[side]), colour, f"{c}, {r}: {side}")
+
+    def opened_or_box(self, c, r):
+        return self.board_pixel(self.shot(), *inside(c, r)) == SILVER or self.message_box()
+
+    def open_cells_until_a_mine(self):
+        """Opens covered cells in turn until one holds a mine (51 of 256 do); the loss's box."""
+        for c, r in CELLS:
+            if self.board_pixel(self.shot(), *inside(c, r)) != WHITE:
+                continue  # opened already, by a blank area
+            self.click_cell(BTN_LEFT, c, r)
+            self.assertTrue(wait_until(lambda: self.opened_or_box(c, r), REACTION_TIMEOUT),
+                            f"the click on {c}, {r} did nothing")
+            if self.message_box():
+                return wait_until(lambda: self.decorated("dravik"), REACTION_TIMEOUT)
+        return None
+
+    def dismiss_with_return(self):
+        self.input.key(KEY_ENTER)
+        self.assertTrue(wait_until(lambda: not self.message_box(), REACTION_TIMEOUT),
+                        "Return did not dismiss the message box")
+
+    def test_shows_the_board_at_its_own_size_and_closes_with_exit_status_zero(self):
+        # Docks match the window to its menu entry by this, as X desktops do by the class.
+        self.assertEqual(self.window["app_id"], APP_ID)
+        self.assertEqual(self.window["type"], "floating_con")
+        _, _, width, height = client_area(self.window)
+        self.assertEqual((width, height), (502, 403))
+        self.assertEqual((self.window["geometry"]["width"], self.window["geometry"]["height"]),
+                         (502, 403))
+        self.assertEqual([o["scale"] for o in self.compositor.outputs()], [1.0])
+
+        shot = self.shot()
+        for c, r in CELLS:
+            for edge in [(20 * c + 5, 20 * r + 5), (20 * c + 25, 20 * r + 15),
+                         (20 * c + 15, 20 * r + 25), (20 * c + 5, 20 * r + 25)]:
+                self.assertEqual(self.board_pixel(shot, *edge), BLACK, f"{c}, {r}: {edge}")
+            self.assertEqual(self.board_pixel(shot, 20 * c + 15, 20 * r + 15), WHITE, f"{c}, {r}")
+        self.assertEqual(self.board_pixel(shot, 345, 345), BLACK)
+        self.assertEqual(self.board_pixel(shot, 346, 346), WHITE)
+        self.assertEqual(self.board_pixel(shot, 24, 24), WHITE)
+        self.assertEqual(shot.at(390, 300), BUTTON_FACE)  # the side panel
+        self.assertEqual(shot.at(10, 385), BUTTON_FACE)  # the bottom panel
+
+        self.close_with_the_button()
+
+    def test_hover_flag_and_open_with_the_pointer(self):
+        # Hovering outlines the cell in red, and moving on gives the old one its black back.
+        # The pointer's arrow hangs below and right of the cell's centre: its bottom edge is
+        # under it.
+        self.pointer_on_board(20 * 5 + 15, 20 * 5 + 15)
+        self.assertTrue(wait_until(
+            lambda: self.board_pixel(self.shot(), 20 * 5 + 5, 20 * 5 + 15) == RED, REACTION_TIMEOUT),
+            "hovering did not outline the cell")
+        self.expect_outline(5, 5, RED, ("left", "top", "right"))
+        self.pointer_on_board(20 * 7 + 15, 20 * 5 + 15)
+        self.assertTrue(wait_until(
+            lambda: self.board_pixel(self.shot(), 20 * 5 + 5, 20 * 5 + 15) == BLACK and
+            self.board_pixel(self.shot(), 20 * 7 + 5, 20 * 5 + 15) == RED, REACTION_TIMEOUT),
+            "moving on did not move the outline")
+        self.expect_outline(5, 5, BLACK)
+
+        # A right click flags a covered cell: a blue staff with its pennant; the count changes.
+        count_before = self.shot().region(*FOUND_COUNT)
+        self.click_cell(BTN_RIGHT, 10, 3)
+        self.park_pointer()
+        x0, y0 = 20 * 10 + 13, 20 * 3 + 6
+        self.assertTrue(wait_until(
+            lambda: all(self.board_pixel(self.shot(), x0, y) == BLUE for y in range(y0, y0 + 19)),
+            REACTION_TIMEOUT), "no flag's staff on the cell")
+        shot = self.shot()
+        self.assertEqual(self.board_pixel(shot, x0 + 5, y0 + 8), BLUE)  # the pennant's foot
+        self.assertEqual(self.board_pixel(shot, x0 + 2, y0 + 6), WHITE)  # not filled in
+        self.assertTrue(shot.region(*FOUND_COUNT) != count_before, "the found count did not change")
+
+        # A left click on a covered cell uncovers it, unless it holds a mine: then the box.
+        self.click_cell(BTN_LEFT, 2, 14)
+        self.assertTrue(wait_until(lambda: self.opened_or_box(2, 14), REACTION_TIMEOUT),
+                        "the left click opened nothing")
+        if self.message_box():
+            self.dismiss_with_return()  # a mine, as it happens
+        else:
+            self.assertEqual(self.board_pixel(self.shot(), *inside(2, 14)), SILVER)
+
+        self.close_with_the_button()
+
+    def test_a_mine_reveals_the_board_behind_a_modal_box_and_play_goes_on(self):
+        box = self.open_cells_until_a_mine()
+        self.assertTrue(box, "no mine was found on the whole board")
+        self.assertEqual(box["name"], "dravik")
+        self.assertTrue(box["focused"], "the message box did not get the keyboard")
+        self.park_pointer()
+
+        # While the box is open, clicks on the board change nothing on it: not even on a mine
+        # cell, which stays clickable after the loss and would take a flag or open a second box.
+        # The box covers part of the board, so only cells clear of it are clicked and compared.
+        covered = self.covered_by(box)
+        free = [(c, r) for c, r in CELLS if not covered(c, r)]
+        self.assertGreater(len(free), 20, "the box hides nearly the whole board")
+        before = self.shot()
+        mines = [(c, r) for c, r in free if self.is_ring(before, c, r)]
+        self.assertTrue(mines, "no mine outside the box")
+        for c, r in (mines[0], mines[-1]):
+            self.click_cell(BTN_RIGHT, c, r)
+            self.click_cell(BTN_LEFT, c, r)
+        # The click raised the window over the box and took the keyboard from it (the box has
+        # no parent for the compositor to keep it above): a player brings the box back with the
+        # compositor's window switching. The clicks reach the game before the key that closes
+        # the box.
+        self.compositor.command(f"[pid={self.game.pid} title=\"^dravik$\"] focus")
+        self.dismiss_with_return()
+        self.park_pointer()
+        after = self.shot()
+        for c, r in free:
+            for point in [inside(c, r), (20 * c + 13, 20 * r + 10), (20 * c + 5, 20 * r + 15)]:
+                self.assertEqual(self.board_pixel(after, *point), self.board_pixel(before, *point),
+                                 f"{c}, {r}: {point}")
+        self.assertTrue(after.region(*FOUND_COUNT) == before.region(*FOUND_COUNT),
+                        "the found count changed")
+
+        # The revealed board: every cell uncovered, or a mine's ring, and 51 of those.
+        rings = 0
+        for c, r in CELLS:
+            ring = self.is_ring(after, c, r)
+            rings += ring
+            self.assertTrue(ring or self.board_pixel(after, *inside(c, r)) == SILVER, f"{c}, {r}")
+        self.assertEqual(rings, 51)
+
+        # Play goes on: Start deals a fresh, covered board.
+        self.press_button(START_BUTTON)
+        self.assertTrue(wait_until(
+            lambda: all(self.board_pixel(self.shot(), *inside(c, r)) == WHITE
+                        for c, r in ((1, 1), (16, 16), (8, 9))), REACTION_TIMEOUT),
+            "開始 did not deal a covered board")
+        self.close_with_the_button()
+
+    def is_ring(self, shot, c, r):
+        return self.board_pixel(shot, 20 * c + 15, 20 * r + 6) == MAROON
+
+    def covered_by(self, box):
+        """Whether a cell lies, with a margin, under the box and its decorations."""
+        x, y = self.origin()
+        left = box["rect"]["x"] - 4 - x - BITMAP_X
+        right = box["rect"]["x"] + box["rect"]["width"] + 4 - x - BITMAP_X
+        top = box["rect"]["y"] - box["deco_rect"]["height"] - 4 - y - BITMAP_Y
+        bottom = box["rect"]["y"] + box["rect"]["height"] + 4 - y - BITMAP_Y
+        return lambda c, r: (20 * c + 25 >= left and 20 * c + 5 <= right and
+                             20 * r + 25 >= top and 20 * r + 5 <= bottom)
+
+    def test_the_compositors_close_request_ends_the_game(self):
+        self.compositor.command(f"[pid={self.game.pid} title=\"^Dravik$\"] kill")
+        self.expect_exit_status_zero("the close request")
+
+    # Known fault: the toolkit closes the window but leaves the box, and the program goes on
+    # until the box is dismissed (the game ends the box along with the window on X11 only).
+    @unittest.expectedFailure
+    def test_the_compositors_close_request_ends_the_game_even_while_a_message_is_open(self):
+        self.assertTrue(self.open_cells_until_a_mine())
+        self.compositor.command(f"[pid={self.game.pid} title=\"^Dravik$\"] kill")
+        self.expect_exit_status_zero("the close request")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 3:
+        sys.exit(__doc__)
+    GAME, APP_ID = sys.argv[1], sys.argv[2]
+    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2,
+                  testRunner=unittest.TextTestRunner(resultclass=OutputOnFailure, verbosity=2))
