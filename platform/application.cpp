@@ -165,7 +165,15 @@ TApplication::TApplication(int& argc, char** argv) {
 TApplication::~TApplication() = default;
 
 int TApplication::Run() {
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // Qt 6.4's Wayland plugin can hang for good while it is torn down: its event thread waits in
+    // wl_display_read_events for a wake-up that never comes. The game keeps nothing, so on
+    // Wayland it ends here and leaves the connection for the system to close.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }
 
 bool LoadToolkitTranslations(QTranslator& translator) {

@@ -1,6 +1,7 @@
 #include "platform/form.h"
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QMouseEvent>
 #include <QWindow>
 
@@ -17,6 +18,16 @@ TForm* mainForm = nullptr;
 
 TForm::TForm() : QWidget(nullptr) {
     if (!mainForm) mainForm = this;
+    // The focus coming to a window that a message box blocks brings the box forward, so that it
+    // is never lost behind or apart from the window it blocks. This runs once the focus change
+    // is through: on Wayland the toolkit asks the compositor to activate the newly focused window
+    // before, and the later request wins.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!focused || focused != windowHandle() || !box || box == this) return;
+        box->raise();
+        box->activateWindow();
+    });
     RegisterAccessibleRoles();
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
@@ -47,17 +58,6 @@ void TForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
 }
 
-bool TForm::event(QEvent* event) {
-    // Activating a window that a message box blocks brings the box forward, so that it is never
-    // lost behind or apart from the window it blocks.
-    if (event->type() == QEvent::WindowActivate)
-        if (QWidget* box = QApplication::activeModalWidget(); box && box != this) {
-            box->raise();
-            box->activateWindow();
-        }
-    return QWidget::event(event);
-}
-
 void TForm::showEvent(QShowEvent* event) {
     // The native window exists by now but is not yet exposed, so no paint request is missed.
     if (!closeBox_ && windowHandle()) {
@@ -82,6 +82,18 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
                 for (TImage* image : images_)
                     image->RouteWindowMouse(*static_cast<QMouseEvent*>(event));
                 break;
+            case QEvent::Enter: {
+                // The pointer arriving is a move to where it arrived: a Wayland compositor tells
+                // of the arrival alone, and the cell under the pointer must be outlined all the
+                // same.
+                const auto* enter = static_cast<QEnterEvent*>(event);
+                const QMouseEvent move(QEvent::MouseMove, enter->position(), enter->scenePosition(),
+                                       enter->globalPosition(), Qt::NoButton,
+                                       QGuiApplication::mouseButtons(),
+                                       QGuiApplication::keyboardModifiers());
+                for (TImage* image : images_) image->RouteWindowMouse(move);
+                break;
+            }
             default:
                 break;
         }

@@ -220,6 +220,15 @@ class GameOnWayland(unittest.TestCase):
 
         self.close_with_the_button()
 
+    def test_a_pointer_arriving_on_a_cell_outlines_it(self):
+        # Straight from off the window onto the cell, with no move over it.
+        x, y = self.origin()
+        self.input.jump(x + BITMAP_X + 20 * 9 + 15, y + BITMAP_Y + 20 * 6 + 15)
+        self.assertTrue(wait_until(
+            lambda: self.board_pixel(self.shot(), 20 * 9 + 5, 20 * 6 + 15) == RED, REACTION_TIMEOUT),
+            "the pointer's arrival did not outline the cell under it")
+        self.close_with_the_button()
+
     def test_hover_flag_and_open_with_the_pointer(self):
         # Hovering outlines the cell in red, and moving on gives the old one its black back.
         # The pointer's arrow hangs below and right of the cell's centre: its bottom edge is
@@ -277,13 +286,13 @@ class GameOnWayland(unittest.TestCase):
         mines = [(c, r) for c, r in free if self.is_ring(before, c, r)]
         self.assertTrue(mines, "no mine outside the box")
         for c, r in (mines[0], mines[-1]):
-            self.click_cell(BTN_RIGHT, c, r)
-            self.click_cell(BTN_LEFT, c, r)
-        # The click raised the window over the box and took the keyboard from it (the box has
-        # no parent for the compositor to keep it above): a player brings the box back with the
-        # compositor's window switching. The clicks reach the game before the key that closes
-        # the box.
-        self.compositor.command(f"[pid={self.game.pid} title=\"^dravik$\"] focus")
+            for button in (BTN_RIGHT, BTN_LEFT):
+                self.click_cell(button, c, r)
+                # A click on the window it blocks brings the box back to the front, with the
+                # keyboard, before the player's next click.
+                self.assertTrue(wait_until(lambda: (self.message_box() or {}).get("focused"),
+                                           REACTION_TIMEOUT),
+                                "clicking the window under the box took the keyboard from the box")
         self.dismiss_with_return()
         self.park_pointer()
         after = self.shot()
@@ -327,9 +336,6 @@ class GameOnWayland(unittest.TestCase):
         self.compositor.command(f"[pid={self.game.pid} title=\"^Dravik$\"] kill")
         self.expect_exit_status_zero("the close request")
 
-    # Known fault: the toolkit closes the window but leaves the box, and the program goes on
-    # until the box is dismissed (the game ends the box along with the window on X11 only).
-    @unittest.expectedFailure
     def test_the_compositors_close_request_ends_the_game_even_while_a_message_is_open(self):
         self.assertTrue(self.open_cells_until_a_mine())
         self.compositor.command(f"[pid={self.game.pid} title=\"^Dravik$\"] kill")

@@ -205,11 +205,17 @@ class VirtualInput:
         return int(time.monotonic() * 1000) & 0xFFFFFFFF
 
     def move(self, x, y):
-        """Brings the pointer onto output pixel (x, y) as a mouse does, from the pixel beside it:
-        a pointer that only jumps into a window enters it without moving over it."""
+        """Brings the pointer onto output pixel (x, y) as a mouse does, from the pixel beside it."""
         for step_x in (max(x - 1, 0), x):
             self._wire.send(self._pointer, 1, self._now(), step_x, y, OUTPUT_WIDTH, OUTPUT_HEIGHT)
             self._wire.send(self._pointer, 4)  # frame
+        self._wire.roundtrip()
+
+    def jump(self, x, y):
+        """Puts the pointer on output pixel (x, y) in one go: into a window, that is an arrival
+        with no move over it."""
+        self._wire.send(self._pointer, 1, self._now(), x, y, OUTPUT_WIDTH, OUTPUT_HEIGHT)
+        self._wire.send(self._pointer, 4)  # frame
         self._wire.roundtrip()
 
     def _button(self, button, pressed):
@@ -249,6 +255,9 @@ class Compositor:
                 # The game's window floats at its own size, never tiled to the output's.
                 f"for_window [app_id=\"{app_id}\"] floating enable\n"
                 "focus_follows_mouse no\n"
+                # A window that asks to be activated with a valid token gets the focus, as on
+                # the big desktops (sway's own default only marks it urgent).
+                "focus_on_window_activation focus\n"
                 "xwayland disable\n")
         os.chmod(config, 0o644)
         # What wlroots 0.15 reads; with the headless backend alone no libinput is started, so
