@@ -28,8 +28,8 @@ std::string Id(Window w) {
 class RealWindowStorm : public testing::Test {
 protected:
     void Start(const GameProcess::Options& options = {}) {
+        ASSERT_TRUE(x.ParkPointer());
         game = std::make_unique<GameProcess>(DRAVIK_EXECUTABLE, options);
-        ASSERT_TRUE(x.Connected());
         const auto found = x.FindWindow("Dravik", game->Pid(), 30s);
         ASSERT_TRUE(found);
         window = *found;

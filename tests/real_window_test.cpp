@@ -73,6 +73,7 @@ protected:
     }
 
     X11Session x;
+    bool parked = x.ParkPointer();  // before the game's window appears
     GameProcess game{DRAVIK_EXECUTABLE};
     Window window = 0;
     int originX = 0, originY = 0;
@@ -206,7 +207,7 @@ TEST(RealWindowUnderADarkTheme, KeepsTheLayoutsColours) {
         << "the dark theme is not in effect for a plain toolkit window";
 
     X11Session x;
-    ASSERT_TRUE(x.Connected());
+    ASSERT_TRUE(x.ParkPointer());
     GameProcess game(DRAVIK_EXECUTABLE, {{}, {}, theme});
     const auto window = x.FindWindow("Dravik", game.Pid(), 30s);
     ASSERT_TRUE(window);

@@ -148,7 +148,7 @@ TEST_P(RealWindowAtScale, KeepsTheBoardCrispAndThePointerOnTheRightCell) {
     PrivateXServer server("2560x1600x24");
     ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
     X11Session x(server.Display());
-    ASSERT_TRUE(x.Connected());
+    ASSERT_TRUE(x.ParkPointer());
     GameProcess game(
         DRAVIK_EXECUTABLE,
         {{}, {}, {"DISPLAY=" + server.Display(), "QT_SCALE_FACTOR=" + std::to_string(scale)}});
@@ -177,7 +177,7 @@ TEST(RealWindowBetweenScreens, KeepsItsLayoutOnAMonitorOfAnotherScale) {
     ASSERT_TRUE(RunCommand({"xrandr", "-display", server.Display(), "--setmonitor", "RIGHT",
                             "1920/254x1200/159+1280+0", "none"}));
     X11Session x(server.Display());
-    ASSERT_TRUE(x.Connected());
+    ASSERT_TRUE(x.ParkPointer());
     GameProcess game(
         DRAVIK_EXECUTABLE,
         {{}, {}, {"DISPLAY=" + server.Display(), "QT_SCREEN_SCALE_FACTORS=LEFT=1;RIGHT=2"}});

@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
         std::filesystem::create_directories(home);
-        ASSERT_TRUE(x.Connected());
+        ASSERT_TRUE(x.ParkPointer());
         ASSERT_TRUE(
             WaitUntil([&] { return !x.RootProperty("_NET_SUPPORTING_WM_CHECK").empty(); }, 10s))
             << "openbox did not start";

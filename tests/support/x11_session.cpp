@@ -243,6 +243,12 @@ void X11Session::MovePointer(int rootX, int rootY) {
     XSync(display_, False);
 }
 
+bool X11Session::ParkPointer() {
+    if (!display_) return false;
+    MovePointer(0, 0);
+    return true;
+}
+
 void X11Session::Press(unsigned button) {
     XTestFakeButtonEvent(display_, button, True, CurrentTime);
     XSync(display_, False);

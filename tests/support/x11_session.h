@@ -99,6 +99,9 @@ public:
     // Moves a top-level window, as a window manager or the player dragging it would.
     void MoveWindow(Window window, int rootX, int rootY);
     void MovePointer(int rootX, int rootY);
+    // Puts the pointer in the screen's corner, off any window of the game's: a window that
+    // appears under the pointer outlines the cell there, as a move would. True if connected.
+    bool ParkPointer();
     void Press(unsigned button);
     void Release(unsigned button);
     void Click(unsigned button, int rootX, int rootY);
