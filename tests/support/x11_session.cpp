@@ -149,14 +149,17 @@ PrivateXServer::PrivateXServer(const std::string& screen) {
     // the next number is tried.
     for (int number = 40; number < 100 && display_.empty(); ++number) {
         const std::string name = ":" + std::to_string(number);
-        if (access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0) continue;
+        if (access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0 ||
+            access(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), F_OK) == 0)
+            continue;
         pid_ = fork();
         if (pid_ == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);
             const int quiet = open("/dev/null", O_WRONLY);
             dup2(quiet, STDERR_FILENO);
+            // Only the socket in /tmp: an abstract one would be shared with any other /tmp.
             execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                   "-noreset", static_cast<char*>(nullptr));
+                   "-nolisten", "local", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         bool exited = false;
