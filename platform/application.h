@@ -24,8 +24,3 @@ private:
     std::unique_ptr<QApplication> toolkit_;
     QTranslator toolkitTexts_;
 };
-
-// The toolkit's own texts (the message box's button, the edit boxes' menu) in the window's
-// language, Traditional Chinese, whatever the system's locale. False if the translations are
-// not installed.
-bool LoadToolkitTranslations(QTranslator& translator);

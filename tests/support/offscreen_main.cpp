@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QTranslator>
 
-#include "platform/application.h"
+#include "platform/translations.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);

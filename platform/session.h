@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// The desktop session as the toolkit will find it when it starts, for a game that keeps nothing
+// between runs and leaves nothing behind.
+
+// A session with no message bus gets none: the toolkit's accessibility bridge would otherwise
+// have the bus library launch a daemon, which writes under ~/.dbus, outlives the game, and makes
+// every start wait for it.
+void UseNoBusWhereThereIsNone();
+
+// The toolkit looks for its runtime folder while it starts and, where the session names none,
+// makes one in the temporary folder. Where the system keeps one for this user, the game names
+// it; where there is none, the toolkit's temporary folder points, for as long as this lives, at
+// one in which no folder can be made, and the runtime folder stays unknown.
+class RuntimeFolder {
+public:
+    RuntimeFolder();
+    ~RuntimeFolder() { Restore(); }
+    RuntimeFolder(const RuntimeFolder&) = delete;
+    RuntimeFolder& operator=(const RuntimeFolder&) = delete;
+
+    // The temporary folder as it was, once the toolkit has started.
+    void Restore();
+    // The toolkit's complaints about the folder it could not make, which the game chose.
+    bool Explains(const QString& message) const;
+
+private:
+    std::optional<QByteArray> savedTmpdir_;
+    bool redirected_ = false;
+};
