@@ -30,7 +30,7 @@ constexpr int TitleBarButtons = 150;
 class TMessageBox : public QMessageBox {
 public:
     TMessageBox(const QString& title, const QString& text, QWidget* owner)
-        : QMessageBox(QMessageBox::NoIcon, title, text, QMessageBox::Ok, owner,
+        : QMessageBox(QMessageBox::NoIcon, title, text, QMessageBox::NoButton, owner,
                       // A box is not minimised or maximised: once minimised, nothing on screen
                       // would show why the board takes no clicks.
                       Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
@@ -44,6 +44,12 @@ public:
                     QFontMetrics(QApplication::font()).horizontalAdvance(title) + TitleBarButtons,
                     0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                 grid->rowCount(), 0, 1, grid->columnCount());
+        // The toolkit's own OK would first look its icon up in the desktop's icon theme and
+        // decode it, most of the box's cost, only to have it taken off again: no icon anywhere.
+        auto* ok = new QPushButton(QCoreApplication::translate("QPlatformTheme", "OK"));
+        addButton(ok, QMessageBox::AcceptRole);
+        setDefaultButton(ok);
+        setEscapeButton(ok);
     }
 
 protected:
@@ -70,7 +76,6 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const QString& Text) {
     box->setWindowModality(Qt::ApplicationModal);
     box->setPalette(LayoutPalette());
     if (owner) box->setFont(owner->font());
-    box->button(QMessageBox::Ok)->setIcon(QIcon());  // no icon anywhere, not even on the button
     return box;
 }
 

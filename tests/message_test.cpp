@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -30,8 +31,12 @@ TEST(MessageBox, HasTheTextOneOkButtonNoIconAndTheApplicationTitle) {
     EXPECT_EQ(box->text(), QStringLiteral("您只還差 3"));
     EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
     ASSERT_EQ(box->buttons().size(), 1);
-    EXPECT_EQ(box->standardButton(box->buttons().first()), QMessageBox::Ok);
-    EXPECT_TRUE(box->buttons().first()->icon().isNull());
+    QAbstractButton* ok = box->buttons().first();
+    EXPECT_EQ(ok->text(), QStringLiteral("確定"));  // the toolkit's own text, translated
+    EXPECT_EQ(box->buttonRole(ok), QMessageBox::AcceptRole);
+    EXPECT_EQ(box->defaultButton(), ok);
+    EXPECT_EQ(box->escapeButton(), ok);
+    EXPECT_TRUE(ok->icon().isNull());
     EXPECT_EQ(box->windowTitle(), QStringLiteral("dravik_tests"));
     EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(box->parentWidget(), nullptr);

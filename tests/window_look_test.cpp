@@ -173,7 +173,8 @@ TEST_F(WindowLook, TheMessageBoxIsABoxOfTheWindowWideEnoughForItsTitle) {
 TEST_F(WindowLook, TheToolkitsOwnTextsAreTraditionalChinese) {
     ShowForm();
     const auto box = MakeMessageBox(QStringLiteral("您成功了!!"));
-    EXPECT_EQ(box->button(QMessageBox::Ok)->text(), QStringLiteral("確定"));
+    ASSERT_EQ(box->buttons().size(), 1);
+    EXPECT_EQ(box->buttons().first()->text(), QStringLiteral("確定"));
 
     // The counter box's context menu, as a right click opens it.
     QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5),
