@@ -12,14 +12,14 @@
 
 void Stopwatch::Start() {
     running_ = true;
-    CALLGRIND_TOGGLE_COLLECT;
+    if (collecting) CALLGRIND_TOGGLE_COLLECT;
     start_ = Clock::now();
 }
 
 void Stopwatch::Stop() {
     if (!running_) return;
     stop_ = Clock::now();
-    CALLGRIND_TOGGLE_COLLECT;
+    if (collecting) CALLGRIND_TOGGLE_COLLECT;
     running_ = false;
 }
 

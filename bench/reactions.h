@@ -24,6 +24,8 @@ public:
     // (a box on screen) calls it from there.
     void Stop();
     double Microseconds() const;
+    // Under callgrind, whether the spans are collected (warm-ups are not).
+    bool collecting = false;
 
 private:
     using Clock = std::chrono::steady_clock;

@@ -40,6 +40,7 @@ int MeasureRuns(const char* name, const char* routeName, int warmups, int count)
     }
     BenchGame game(1, route->first, reaction->realBoxes);
     for (int i = 0; i < warmups; ++i) MeasureOnce(game, *reaction);
+    game.stopwatch.collecting = true;
     std::vector<double> times;
     for (int i = 0; i < count; ++i) {
         times.push_back(MeasureOnce(game, *reaction));

@@ -69,6 +69,35 @@ TEST_F(MouseRouting, MovesOverTheImageArriveWithoutAButtonAndMoveTheOutline) {
     EXPECT_EQ(calls.size(), 1u);  // moves elsewhere do not reach the board
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+TEST_F(MouseRouting, MovesThatChangeNoPixelAskForNoRepaint) {
+    QTest::mouseMove(Window(), OnCell({5, 5}));
+    QCoreApplication::sendPostedEvents();
+    const QImage before = BitmapCopy();
+    PaintCounter counter(form->img1);
+    for (const QPoint at : {OnImage(106, 106), OnImage(124, 109), OnImage(110, 124)})
+        QTest::mouseMove(Window(), at);  // the same cell: the same red outline again
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(calls.size(), 4u);  // every move reached the board
+    EXPECT_EQ(Bitmap(), before);
+    EXPECT_EQ(counter.paints, 0);
+    QTest::mouseMove(Window(), OnCell({6, 5}));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_GE(counter.paints, 1);  // while a move that changes pixels repaints
+}
+
 TEST_F(MouseRouting, EachButtonReleasedOverACellDoesItsOwnThing) {
     SetMines({{9, 9}});
     QTest::mouseClick(Window(), Qt::LeftButton, {}, OnCell({8, 8}));
