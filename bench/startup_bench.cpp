@@ -243,7 +243,7 @@ long long InstructionsOnce(Display* display, int damageEvent, const char* progra
     if (fd < 0) return -1;
     close(fd);
     const std::string outOption = std::string("--callgrind-out-file=") + outFile;
-    char* command[] = {const_cast<char*>("valgrind"), const_cast<char*>("--tool=callgrind"),
+    char* command[] = {const_cast<char*>("valgrind"), const_cast<char*>("--tool=callgrind"), const_cast<char*>("--quiet"),
                        const_cast<char*>(outOption.c_str()), const_cast<char*>(program), nullptr};
     const Started run = StartUntilFirstFrame(display, damageEvent, command, std::chrono::seconds(180));
     Stop(run.pid);
