@@ -3,7 +3,7 @@
 // drawing leaves on its window, added up until it covers the whole window), and its resident
 // memory once shown. The programs start in turn, interleaved, after a warm-up round.
 //
-// Usage: startup_bench [RUNS] PROGRAM...          timing; RUNS rounds (31 unless given)
+// Usage: startup_bench [RUNS] PROGRAM...          timing; RUNS rounds (101 unless given)
 //        startup_bench --instructions PROGRAM...  instructions until the first frame, callgrind
 // Prints one line per run, the medians, and last one line of JSON; the ratios are the first
 // program's over the second's.
@@ -33,12 +33,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Enough rounds that the median of the per-round ratios moves by well under 1 % from one run of
-// the benchmark to the next on an idle machine, and still under a minute in all.
-constexpr int DefaultRounds = 31;
+// One start's time to the first frame varies by about ±12 % (interquartile range 0.96 to 1.13
+// of the per-round ratio), run to run and independently, with no drift to speak of. Resampling
+// 101-round series puts the spread (standard deviation) of the median ratio at about 0.04 for
+// 15 rounds, 0.026 for 31, 0.018 for 61 and 0.014 for 101: only from about a hundred rounds
+// does it settle well inside a 5 % budget. 101 rounds take about 40 s.
+constexpr int DefaultRounds = 101;
 constexpr int WarmupRounds = 1;
-// Memory is read once the window has shown and whatever it set off on the way has settled.
-constexpr auto SettleAfterFrame = std::chrono::milliseconds(300);
+// Memory is read once the window has shown and whatever it set off on the way has settled; it
+// reads the same at the first frame and 300 ms after it.
+constexpr auto SettleAfterFrame = std::chrono::milliseconds(100);
 
 bool IsTheWindow(Display* display, Window window) {
     char* name = nullptr;
@@ -124,9 +128,19 @@ Started StartUntilFirstFrame(Display* display, int damageEvent, char* const comm
     return run;
 }
 
+// Ends a started program: SIGTERM, and SIGKILL if it is still there after the grace period (a
+// program under callgrind needs a moment to write its totals as it dies).
 void Stop(pid_t pid) {
     kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (waitpid(pid, nullptr, WNOHANG) == 0) {
+        if (Clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            return;
+        }
+        usleep(2'000);
+    }
 }
 
 std::string Basename(const std::string& path) {
