@@ -104,7 +104,7 @@ def measure(build):
                                      "instructions": statistics.median(counts),
                                      "real_window": real_window})
     programs = [f"{build}/dravik", f"{build}/bench/floor_window"]
-    results["startup"] = last_json(run([f"{build}/bench/startup_bench", "31"] + programs))
+    results["startup"] = last_json(run([f"{build}/bench/startup_bench"] + programs))
     results["startup_instructions"] = last_json(
         run([f"{build}/bench/startup_bench", "--instructions"] + programs))
     results["idle"] = idle(build)

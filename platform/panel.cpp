@@ -13,12 +13,14 @@ void TPanel::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect r = rect();
     painter.fillRect(event->rect(), ToQColor(clBtnFace));
-    // Most repaints are nowhere near the caption; those skip drawing it.
+    // Most repaints are nowhere near the caption; those skip drawing it. The region, not its
+    // bounding rectangle: an opaque child (the image over the board panel) is cut out of it, and
+    // what would be drawn under it is clipped away anyway.
     if (!caption_.isEmpty() && !captionSize_.isValid())
         captionSize_ = fontMetrics().boundingRect(QRect(), Qt::AlignCenter, caption_).size();
     QRect captionArea(QPoint(), captionSize_);
     captionArea.moveCenter(r.center());
-    if (!caption_.isEmpty() && event->rect().intersects(captionArea.adjusted(-1, -1, 1, 1))) {
+    if (!caption_.isEmpty() && event->region().intersects(captionArea.adjusted(-1, -1, 1, 1))) {
         painter.setPen(ToQColor(clWindowText));
         painter.drawText(r, Qt::AlignCenter, caption_);
     }

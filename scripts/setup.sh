@@ -8,7 +8,8 @@
 DRAVIK_GAME_PACKAGES=(cmake ninja-build g++ qt6-base-dev libxcb1-dev librsvg2-bin fonts-noto-cjk
     qt6-translations-l10n)
 # Building the tests and the benchmarks, on top of the game's:
-DRAVIK_TEST_BUILD_PACKAGES=(libgtest-dev libbenchmark-dev valgrind libx11-dev libxtst-dev)
+DRAVIK_TEST_BUILD_PACKAGES=(libgtest-dev libbenchmark-dev valgrind libx11-dev libxtst-dev
+    libxdamage-dev)
 # Running the tests: an X server with its monitor tool, a window manager, the pointer, a headless
 # Wayland compositor with its screenshot tool and the toolkit's Wayland plugin, a dark desktop
 # theme, the package tools and lintian, the validators of the menu entry, the metadata, the manual
