@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -20,7 +21,7 @@ QRect BoxRect(int X1, int Y1, int X2, int Y2) {
 
 }  // namespace
 
-TCanvas::TCanvas(QSize size) : bitmap_(size, QImage::Format_RGB32) {
+TCanvas::TCanvas(QSize size) : bitmap_(size, QImage::Format_RGB32), known_(size) {
     bitmap_.fill(Opaque(clWhite));
     stride_ = bitmap_.bytesPerLine();
     width_ = bitmap_.width();
@@ -37,17 +38,29 @@ QRgb* TCanvas::writeRow(int y) {
         pixels_ = bitmap_.bits();
         writable_ = true;
     }
-    wrote_ = true;
     return const_cast<QRgb*>(readRow(y));
 }
 
+void TCanvas::changed(int y, int left, int right) {
+    if (!wrote_) {
+        changedLeft_ = left, changedRight_ = right, changedTop_ = changedBottom_ = y;
+        wrote_ = true;
+        return;
+    }
+    changedLeft_ = std::min(changedLeft_, left), changedRight_ = std::max(changedRight_, right);
+    changedTop_ = std::min(changedTop_, y), changedBottom_ = std::max(changedBottom_, y);
+}
+
 void TCanvas::endFigure(const QRect& area) {
-    if (wrote_ && OnChange) OnChange(area);
+    if (!wrote_) return;
+    known_.Forget(QRect(QPoint(changedLeft_, changedTop_), QPoint(changedRight_, changedBottom_)));
+    if (OnChange) OnChange(area);
 }
 
 void TCanvas::plot(int x, int y, QRgb rgb) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || readRow(y)[x] == rgb) return;
     writeRow(y)[x] = rgb;
+    changed(y, x, x);
 }
 
 const QRgb* TCanvas::solidRow(std::vector<QRgb>& buffer, QRgb rgb) {
@@ -56,41 +69,57 @@ const QRgb* TCanvas::solidRow(std::vector<QRgb>& buffer, QRgb rgb) {
     return buffer.data();
 }
 
+void TCanvas::fillSpan(int y, int from, int to, const QRgb* colourRow) {
+    // One compare of the whole stretch, the library's widest; only where it differs is the
+    // stretch narrowed to its first and last differing pixel, which are what changed.
+    const QRgb* line = readRow(y);
+    if (from >= to || std::memcmp(line + from, colourRow,
+                                  static_cast<std::size_t>(to - from) * sizeof(QRgb)) == 0)
+        return;
+    const QRgb rgb = colourRow[0];
+    int first = from, last = to - 1;
+    while (line[first] == rgb) ++first;
+    while (line[last] == rgb) --last;
+    std::memcpy(writeRow(y) + first, colourRow,
+                static_cast<std::size_t>(last - first + 1) * sizeof(QRgb));
+    changed(y, first, last);
+}
+
+bool TCanvas::KnowsUnchanged(int X1, int Y1, int X2, int Y2) const {
+    const std::optional<QRgb> fill =
+        Brush.Style == bsSolid ? std::optional<QRgb>(Opaque(Brush.Color)) : std::nullopt;
+    return known_.Unchanged(BoxRect(X1, Y1, X2, Y2), Opaque(Pen.Color), fill);
+}
+
 void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
-    const int boxLeft = std::min(X1, X2), boxTop = std::min(Y1, Y2);
-    const int boxRight = std::max(X1, X2) - 1, boxBottom = std::max(Y1, Y2) - 1;  // inclusive
-    const int left = std::max(boxLeft, 0), top = std::max(boxTop, 0);
-    const int right = std::min(boxRight, width_ - 1), bottom = std::min(boxBottom, height_ - 1);
+    const QRect box = BoxRect(X1, Y1, X2, Y2);
+    const int left = std::max(box.left(), 0), top = std::max(box.top(), 0);
+    const int right = std::min(box.right(), width_ - 1),
+              bottom = std::min(box.bottom(), height_ - 1);
     if (left > right || top > bottom) return;
-    // Row by row over the visible part. Rows are copied from a prepared row of the colour: the
-    // library's copy picks the widest stores the processor has.
     const QRgb pen = Opaque(Pen.Color);
+    const std::optional<QRgb> fill =
+        Brush.Style == bsSolid ? std::optional<QRgb>(Opaque(Brush.Color)) : std::nullopt;
+    // A cell is drawn again and again in the colours it already shows: then nothing is read.
+    if (known_.Unchanged(box, pen, fill)) return;
+    // Row by row over the visible part. Rows are compared with and copied from a prepared row of
+    // the colour: the library's compare and copy pick the widest loads the processor has.
     const QRgb* penRow = solidRow(penRow_, pen);
-    const QRgb* fillRow =
-        Brush.Style == bsSolid ? solidRow(fillRow_, Opaque(Brush.Color)) : nullptr;
-    const bool leftEdge = left == boxLeft, rightEdge = right == boxRight;
+    const QRgb* fillRow = fill ? solidRow(fillRow_, *fill) : nullptr;
+    const bool leftEdge = left == box.left(), rightEdge = right == box.right();
     const int from = leftEdge ? left + 1 : left, to = rightEdge ? right : right + 1;
-    const std::size_t edgeBytes = static_cast<std::size_t>(right - left + 1) * sizeof(QRgb);
-    const std::size_t insideBytes =
-        fillRow && from < to ? static_cast<std::size_t>(to - from) * sizeof(QRgb) : 0;
     beginFigure();
     for (int y = top; y <= bottom; ++y) {
-        const QRgb* line = readRow(y);
-        if (y == boxTop || y == boxBottom) {
-            if (std::memcmp(line + left, penRow, edgeBytes) != 0)
-                std::memcpy(writeRow(y) + left, penRow, edgeBytes);
+        if (y == box.top() || y == box.bottom()) {
+            fillSpan(y, left, right + 1, penRow);
             continue;
         }
-        const bool inside = insideBytes && std::memcmp(line + from, fillRow, insideBytes) != 0;
-        const bool leftPixel = leftEdge && line[left] != pen;
-        const bool rightPixel = rightEdge && line[right] != pen;
-        if (!inside && !leftPixel && !rightPixel) continue;
-        QRgb* target = writeRow(y);
-        if (inside) std::memcpy(target + from, fillRow, insideBytes);
-        if (leftPixel) target[left] = pen;
-        if (rightPixel) target[right] = pen;
+        if (fillRow) fillSpan(y, from, to, fillRow);
+        if (leftEdge) plot(left, y, pen);
+        if (rightEdge) plot(right, y, pen);
     }
-    endFigure(QRect(QPoint(boxLeft, boxTop), QPoint(boxRight, boxBottom)));
+    endFigure(box);
+    known_.Remember(box, pen, fill);
 }
 
 void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
@@ -196,14 +225,10 @@ void TCanvas::TextOut(int X, int Y, const QString& Text) {
     const QRect cell = shape.cell.translated(X, Y);
     beginFigure();
     if (Brush.Style == bsSolid) {
-        const QRgb fill = Opaque(Brush.Color);
+        const QRgb* fillRow = solidRow(fillRow_, Opaque(Brush.Color));
         const QRect visible = cell.intersected(bitmap_.rect());
-        for (int y = visible.top(); y <= visible.bottom(); ++y) {
-            const QRgb* line = readRow(y);
-            if (std::any_of(line + visible.left(), line + visible.right() + 1,
-                            [fill](QRgb p) { return p != fill; }))
-                std::fill(writeRow(y) + visible.left(), writeRow(y) + visible.right() + 1, fill);
-        }
+        for (int y = visible.top(); y <= visible.bottom(); ++y)
+            fillSpan(y, visible.left(), visible.right() + 1, fillRow);
     }
     plotAll(QPoint(X, Y), shape.ink, Opaque(Font.Color));
     endFigure(shape.touched.translated(X, Y));

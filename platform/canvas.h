@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/canvas_tools.h"
+#include "platform/drawn_boxes.h"
 
 // A persistent bitmap with the drawing settings carried from one call to the next. Every figure is
 // drawn at once with whatever settings are current. Boxes are given as (X1, Y1) inclusive to
@@ -26,6 +27,9 @@ public:
 
     // Outline in the pen colour; the inside filled with the brush when it is solid.
     void Rectangle(int X1, int Y1, int X2, int Y2);
+    // Whether a Rectangle over the box with the current pen and brush is already known to change
+    // no pixel, so that it returns without reading the bitmap.
+    bool KnowsUnchanged(int X1, int Y1, int X2, int Y2) const;
     // The ellipse inscribed in the box, outlined and filled by the same rules.
     void Ellipse(int X1, int Y1, int X2, int Y2);
     void MoveTo(int X, int Y);
@@ -45,14 +49,19 @@ public:
 private:
     // Each figure reads the pixels straight from the image and, at its first real change, asks
     // the image for writable pixels: that detaches a copy someone holds and tells the image it
-    // changed, once per figure rather than once per pixel.
+    // changed, once per figure rather than once per pixel. The pixels it really changed are
+    // gathered as it goes, and the known boxes they reach are forgotten at its end.
     void beginFigure();
     void endFigure(const QRect& area);
     const QRgb* readRow(int y) const {
         return reinterpret_cast<const QRgb*>(pixels_ + static_cast<std::ptrdiff_t>(y) * stride_);
     }
     QRgb* writeRow(int y);
+    void changed(int y, int left, int right);
     const QRgb* solidRow(std::vector<QRgb>& buffer, QRgb rgb);
+    // The pixels from..to (exclusive) of row y made those of a one-colour row, writing only the
+    // stretch that differs.
+    void fillSpan(int y, int from, int to, const QRgb* colourRow);
     void plot(int x, int y, QRgb rgb);
     // Figures are rendered by the toolkit once per shape and kept as the pixels they cover, so
     // each later drawing is a few stores instead of a painter's setup.
@@ -71,10 +80,12 @@ private:
     QImage bitmap_;
     const uchar* pixels_ = nullptr;  // the image's pixels as of the figure's start or first write
     bool writable_ = false, wrote_ = false;
+    int changedLeft_ = 0, changedTop_ = 0, changedRight_ = 0, changedBottom_ = 0;  // inclusive
     qsizetype stride_ = 0;
     int width_ = 0, height_ = 0;
     QPoint penPos_;
     std::vector<QRgb> penRow_, fillRow_;  // a bitmap-wide row of one colour each, to copy from
     std::map<std::tuple<QString, int, QString>, TextShape> texts_;
     std::map<std::pair<int, int>, EllipseShape> ellipses_;
+    TDrawnBoxes known_;
 };
