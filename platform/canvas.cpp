@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -30,37 +31,13 @@ TCanvas::TCanvas(QSize size) : bitmap_(size, QImage::Format_RGB32), known_(size)
 
 void TCanvas::beginFigure() {
     pixels_ = bitmap_.constBits();
-    writable_ = wrote_ = false;
+    writable_ = false;
 }
 
-QRgb* TCanvas::writeRow(int y) {
-    if (!writable_) {
-        pixels_ = bitmap_.bits();
-        writable_ = true;
-    }
-    return const_cast<QRgb*>(readRow(y));
-}
-
-void TCanvas::changed(int y, int left, int right) {
-    if (!wrote_) {
-        changedLeft_ = left, changedRight_ = right, changedTop_ = changedBottom_ = y;
-        wrote_ = true;
-        return;
-    }
-    changedLeft_ = std::min(changedLeft_, left), changedRight_ = std::max(changedRight_, right);
-    changedTop_ = std::min(changedTop_, y), changedBottom_ = std::max(changedBottom_, y);
-}
-
-void TCanvas::endFigure(const QRect& area) {
-    if (!wrote_) return;
-    known_.Forget(QRect(QPoint(changedLeft_, changedTop_), QPoint(changedRight_, changedBottom_)));
+void TCanvas::endFigure(const QRect& area, const ChangedArea& changed) {
+    if (changed.empty()) return;
+    known_.Forget(QRect(QPoint(changed.left, changed.top), QPoint(changed.right, changed.bottom)));
     if (OnChange) OnChange(area);
-}
-
-void TCanvas::plot(int x, int y, QRgb rgb) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_ || readRow(y)[x] == rgb) return;
-    writeRow(y)[x] = rgb;
-    changed(y, x, x);
 }
 
 const QRgb* TCanvas::solidRow(std::vector<QRgb>& buffer, QRgb rgb) {
@@ -69,39 +46,41 @@ const QRgb* TCanvas::solidRow(std::vector<QRgb>& buffer, QRgb rgb) {
     return buffer.data();
 }
 
-void TCanvas::fillSpan(int y, int from, int to, const QRgb* colourRow) {
+bool TCanvas::differs(int y, int from, int to, const QRgb* colourRow, int& first, int& last) const {
     // One compare of the whole stretch, the library's widest; only where it differs is the
-    // stretch narrowed to its first and last differing pixel, which are what changed.
+    // stretch narrowed to its first and last differing pixel, which are what will change.
     const QRgb* line = readRow(y);
     if (from >= to || std::memcmp(line + from, colourRow,
                                   static_cast<std::size_t>(to - from) * sizeof(QRgb)) == 0)
-        return;
+        return false;
     const QRgb rgb = colourRow[0];
-    int first = from, last = to - 1;
-    while (line[first] == rgb) ++first;
-    while (line[last] == rgb) --last;
+    for (first = from; line[first] == rgb;) ++first;
+    for (last = to - 1; line[last] == rgb;) --last;
+    return true;
+}
+
+void TCanvas::fillSpan(int y, int from, int to, const QRgb* colourRow, ChangedArea& changed) {
+    int first = 0, last = 0;
+    if (!differs(y, from, to, colourRow, first, last)) return;
     std::memcpy(writeRow(y) + first, colourRow,
                 static_cast<std::size_t>(last - first + 1) * sizeof(QRgb));
-    changed(y, first, last);
+    changed.add(y, first, last);
 }
 
 bool TCanvas::KnowsUnchanged(int X1, int Y1, int X2, int Y2) const {
-    const std::optional<QRgb> fill =
-        Brush.Style == bsSolid ? std::optional<QRgb>(Opaque(Brush.Color)) : std::nullopt;
-    return known_.Unchanged(BoxRect(X1, Y1, X2, Y2), Opaque(Pen.Color), fill);
+    return known_.Unchanged(BoxRect(X1, Y1, X2, Y2), Opaque(Pen.Color), brushFill());
 }
 
 void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
     const QRect box = BoxRect(X1, Y1, X2, Y2);
+    const QRgb pen = Opaque(Pen.Color);
+    const std::optional<QRgb> fill = brushFill();
+    // A cell is drawn again and again in the colours it already shows: then nothing is read.
+    if (known_.Unchanged(box, pen, fill)) return;
     const int left = std::max(box.left(), 0), top = std::max(box.top(), 0);
     const int right = std::min(box.right(), width_ - 1),
               bottom = std::min(box.bottom(), height_ - 1);
     if (left > right || top > bottom) return;
-    const QRgb pen = Opaque(Pen.Color);
-    const std::optional<QRgb> fill =
-        Brush.Style == bsSolid ? std::optional<QRgb>(Opaque(Brush.Color)) : std::nullopt;
-    // A cell is drawn again and again in the colours it already shows: then nothing is read.
-    if (known_.Unchanged(box, pen, fill)) return;
     // Row by row over the visible part. Rows are compared with and copied from a prepared row of
     // the colour: the library's compare and copy pick the widest loads the processor has.
     const QRgb* penRow = solidRow(penRow_, pen);
@@ -109,16 +88,32 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
     const bool leftEdge = left == box.left(), rightEdge = right == box.right();
     const int from = leftEdge ? left + 1 : left, to = rightEdge ? right : right + 1;
     beginFigure();
+    ChangedArea changed;
     for (int y = top; y <= bottom; ++y) {
         if (y == box.top() || y == box.bottom()) {
-            fillSpan(y, left, right + 1, penRow);
+            fillSpan(y, left, right + 1, penRow, changed);
             continue;
         }
-        if (fillRow) fillSpan(y, from, to, fillRow);
-        if (leftEdge) plot(left, y, pen);
-        if (rightEdge) plot(right, y, pen);
+        int first = 0, last = 0;
+        const bool inside = fillRow && differs(y, from, to, fillRow, first, last);
+        const bool leftPixel = leftEdge && readRow(y)[left] != pen;
+        const bool rightPixel = rightEdge && readRow(y)[right] != pen;
+        if (!inside && !leftPixel && !rightPixel) continue;
+        QRgb* target = writeRow(y);
+        if (inside)
+            std::memcpy(target + first, fillRow,
+                        static_cast<std::size_t>(last - first + 1) * sizeof(QRgb));
+        if (leftPixel) target[left] = pen;
+        if (rightPixel) target[right] = pen;
+        changed.add(y,
+                    leftPixel ? left
+                    : inside  ? first
+                              : right,
+                    rightPixel ? right
+                    : inside   ? last
+                               : left);
     }
-    endFigure(box);
+    endFigure(box, changed);
     known_.Remember(box, pen, fill);
 }
 
@@ -127,9 +122,10 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
     if (box.isEmpty()) return;
     const EllipseShape& shape = ellipseShape(box.size());
     beginFigure();
-    if (Brush.Style == bsSolid) plotAll(box.topLeft(), shape.inside, Opaque(Brush.Color));
-    plotAll(box.topLeft(), shape.outline, Opaque(Pen.Color));
-    endFigure(box);
+    ChangedArea changed;
+    if (Brush.Style == bsSolid) plotAll(box.topLeft(), shape.inside, Opaque(Brush.Color), changed);
+    plotAll(box.topLeft(), shape.outline, Opaque(Pen.Color), changed);
+    endFigure(box, changed);
 }
 
 const TCanvas::EllipseShape& TCanvas::ellipseShape(QSize box) {
@@ -156,9 +152,19 @@ const TCanvas::EllipseShape& TCanvas::ellipseShape(QSize box) {
     return ellipses_[key] = EllipseShape{covered(false), covered(true)};
 }
 
-void TCanvas::plotAll(QPoint origin, const std::vector<QPoint>& offsets, QRgb rgb) {
-    for (const QPoint& offset : offsets)
-        plot(origin.x() + offset.x(), origin.y() + offset.y(), rgb);
+void TCanvas::plotAll(QPoint origin, const std::vector<QPoint>& offsets, QRgb rgb,
+                      ChangedArea& changed) {
+    // Bounds of its own: through the caller's reference the compiler would have to store and
+    // reload them around every pixel stored.
+    ChangedArea here;
+    for (const QPoint& offset : offsets) {
+        const int x = origin.x() + offset.x(), y = origin.y() + offset.y();
+        if (plot(x, y, rgb)) here.add(y, x, x);
+    }
+    if (!here.empty()) {
+        changed.add(here.top, here.left, here.right);
+        changed.add(here.bottom, here.left, here.right);
+    }
 }
 
 void TCanvas::MoveTo(int X, int Y) {
@@ -174,8 +180,9 @@ void TCanvas::LineTo(int X, int Y) {
     const QRgb pen = Opaque(Pen.Color);
     const QRect touched = QRect(penPos_, QPoint(X, Y)).normalized();
     beginFigure();
+    ChangedArea changed;
     while (x != X || y != Y) {
-        plot(x, y, pen);
+        if (plot(x, y, pen)) changed.add(y, x, x);
         const int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -187,7 +194,7 @@ void TCanvas::LineTo(int X, int Y) {
         }
     }
     penPos_ = QPoint(X, Y);
-    endFigure(touched);
+    endFigure(touched, changed);
 }
 
 const TCanvas::TextShape& TCanvas::textShape(const QString& text) {
@@ -224,12 +231,13 @@ void TCanvas::TextOut(int X, int Y, const QString& Text) {
     const TextShape& shape = textShape(Text);
     const QRect cell = shape.cell.translated(X, Y);
     beginFigure();
+    ChangedArea changed;
     if (Brush.Style == bsSolid) {
         const QRgb* fillRow = solidRow(fillRow_, Opaque(Brush.Color));
         const QRect visible = cell.intersected(bitmap_.rect());
         for (int y = visible.top(); y <= visible.bottom(); ++y)
-            fillSpan(y, visible.left(), visible.right() + 1, fillRow);
+            fillSpan(y, visible.left(), visible.right() + 1, fillRow, changed);
     }
-    plotAll(QPoint(X, Y), shape.ink, Opaque(Font.Color));
-    endFigure(shape.touched.translated(X, Y));
+    plotAll(QPoint(X, Y), shape.ink, Opaque(Font.Color), changed);
+    endFigure(shape.touched.translated(X, Y), changed);
 }

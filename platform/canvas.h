@@ -4,8 +4,11 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -47,22 +50,52 @@ public:
     std::function<void(const QRect&)> OnChange;
 
 private:
+    // The bounds of the pixels a figure changed. Each figure gathers them in a variable of its
+    // own, which the compiler can keep in registers while the pixels are stored.
+    struct ChangedArea {
+        int left = std::numeric_limits<int>::max(), top = std::numeric_limits<int>::max();
+        int right = std::numeric_limits<int>::min(), bottom = std::numeric_limits<int>::min();
+        // Pixels from..to (inclusive) of row y changed.
+        void add(int y, int from, int to) {
+            left = std::min(left, from), right = std::max(right, to);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+        bool empty() const { return left > right; }
+    };
+
     // Each figure reads the pixels straight from the image and, at its first real change, asks
     // the image for writable pixels: that detaches a copy someone holds and tells the image it
-    // changed, once per figure rather than once per pixel. The pixels it really changed are
-    // gathered as it goes, and the known boxes they reach are forgotten at its end.
+    // changed, once per figure rather than once per pixel. At its end the known boxes reaching
+    // into the pixels it changed are forgotten.
     void beginFigure();
-    void endFigure(const QRect& area);
+    void endFigure(const QRect& area, const ChangedArea& changed);
     const QRgb* readRow(int y) const {
         return reinterpret_cast<const QRgb*>(pixels_ + static_cast<std::ptrdiff_t>(y) * stride_);
     }
-    QRgb* writeRow(int y);
-    void changed(int y, int left, int right);
+    QRgb* writeRow(int y) {
+        if (!writable_) {
+            pixels_ = bitmap_.bits();
+            writable_ = true;
+        }
+        return const_cast<QRgb*>(readRow(y));
+    }
     const QRgb* solidRow(std::vector<QRgb>& buffer, QRgb rgb);
-    // The pixels from..to (exclusive) of row y made those of a one-colour row, writing only the
+    // Whether pixels from..to (exclusive) of row y differ from a one-colour row, and if so the
+    // first and last that do.
+    bool differs(int y, int from, int to, const QRgb* colourRow, int& first, int& last) const;
+    // Pixels from..to (exclusive) of row y made those of a one-colour row, writing only the
     // stretch that differs.
-    void fillSpan(int y, int from, int to, const QRgb* colourRow);
-    void plot(int x, int y, QRgb rgb);
+    void fillSpan(int y, int from, int to, const QRgb* colourRow, ChangedArea& changed);
+    std::optional<QRgb> brushFill() const {  // none for a clear brush
+        if (Brush.Style == bsClear) return std::nullopt;
+        return 0xff000000u | Brush.Color;
+    }
+    // Whether the pixel, if on the bitmap, had to be changed to the colour.
+    bool plot(int x, int y, QRgb rgb) {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_ || readRow(y)[x] == rgb) return false;
+        writeRow(y)[x] = rgb;
+        return true;
+    }
     // Figures are rendered by the toolkit once per shape and kept as the pixels they cover, so
     // each later drawing is a few stores instead of a painter's setup.
     struct TextShape {
@@ -75,12 +108,11 @@ private:
     };
     const TextShape& textShape(const QString& text);
     const EllipseShape& ellipseShape(QSize box);
-    void plotAll(QPoint origin, const std::vector<QPoint>& offsets, QRgb rgb);
+    void plotAll(QPoint origin, const std::vector<QPoint>& offsets, QRgb rgb, ChangedArea& changed);
 
     QImage bitmap_;
     const uchar* pixels_ = nullptr;  // the image's pixels as of the figure's start or first write
-    bool writable_ = false, wrote_ = false;
-    int changedLeft_ = 0, changedTop_ = 0, changedRight_ = 0, changedBottom_ = 0;  // inclusive
+    bool writable_ = false;
     qsizetype stride_ = 0;
     int width_ = 0, height_ = 0;
     QPoint penPos_;

@@ -3,21 +3,26 @@
 #include <algorithm>
 
 TDrawnBoxes::TDrawnBoxes(QSize area)
-    : area_(QPoint(0, 0), area),
+    : width_(area.width()),
+      height_(area.height()),
       columns_((area.width() + MaxSide - 1) / MaxSide),
       rows_((area.height() + MaxSide - 1) / MaxSide),
       buckets_(static_cast<std::size_t>(std::max(columns_ * rows_, 0))) {}
 
-bool TDrawnBoxes::keeps(const QRect& box) const {
-    // Only boxes wholly on the bitmap: a clipped one's pixels are not all there to know.
-    return box.width() <= MaxSide && box.height() <= MaxSide && area_.contains(box);
+namespace {
+
+// QRect's own tests are not inline, and these run for every rectangle drawn.
+bool Overlap(const QRect& a, const QRect& b) {
+    return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() &&
+           b.top() <= a.bottom();
 }
 
-bool TDrawnBoxes::Unchanged(const QRect& box, QRgb pen, std::optional<QRgb> fill) const {
-    if (!keeps(box)) return false;
-    for (const Known& known : bucketOf(box))
-        if (known.box == box) return known.pen == pen && (!fill || known.fill == fill);
-    return false;
+}  // namespace
+
+bool TDrawnBoxes::keeps(const QRect& box) const {
+    // Only boxes wholly on the bitmap: a clipped one's pixels are not all there to know.
+    return box.left() >= 0 && box.top() >= 0 && box.right() < width_ && box.bottom() < height_ &&
+           box.right() - box.left() < MaxSide && box.bottom() - box.top() < MaxSide;
 }
 
 void TDrawnBoxes::Remember(const QRect& box, QRgb pen, std::optional<QRgb> fill) {
@@ -29,20 +34,28 @@ void TDrawnBoxes::Remember(const QRect& box, QRgb pen, std::optional<QRgb> fill)
         *same = Known{box, pen, fill};
         return;
     }
-    if (boxes.size() == BucketLimit) boxes.erase(boxes.begin());
-    boxes.push_back(Known{box, pen, fill});
+    if (boxes.size() == BucketLimit)
+        boxes.front() = Known{box, pen, fill};
+    else
+        boxes.push_back(Known{box, pen, fill});
 }
 
 void TDrawnBoxes::Forget(const QRect& changed) {
-    const QRect area = changed.intersected(area_);
-    if (area.isEmpty()) return;
+    const QRect area = changed;  // the canvas changes pixels on the bitmap only
     // A kept box reaching into the area has its corner at most MaxSide - 1 pixels left of or
     // above the area's, so the buckets from there to the area's far corner hold them all.
     const int firstColumn = std::max(area.left() - MaxSide + 1, 0) / MaxSide;
     const int firstRow = std::max(area.top() - MaxSide + 1, 0) / MaxSide;
     const int lastColumn = area.right() / MaxSide, lastRow = area.bottom() / MaxSide;
-    for (int row = firstRow; row <= lastRow; ++row)
-        for (int column = firstColumn; column <= lastColumn; ++column)
-            std::erase_if(bucket(column, row),
-                          [&area](const Known& known) { return known.box.intersects(area); });
+    for (int row = firstRow; row <= std::min(lastRow, rows_ - 1); ++row)
+        for (int column = firstColumn; column <= std::min(lastColumn, columns_ - 1); ++column) {
+            std::vector<Known>& boxes = bucket(column, row);
+            for (std::size_t i = 0; i < boxes.size();)
+                if (Overlap(boxes[i].box, area)) {
+                    boxes[i] = boxes.back();  // the order within a bucket does not matter
+                    boxes.pop_back();
+                } else {
+                    ++i;
+                }
+        }
 }

@@ -20,8 +20,16 @@ public:
     explicit TDrawnBoxes(QSize area);
 
     // Whether the box was drawn with this outline and nothing has changed it since; with a fill,
-    // its inside must also be known to be that colour.
-    bool Unchanged(const QRect& box, QRgb pen, std::optional<QRgb> fill) const;
+    // its inside must also be known to be that colour. Asked before every rectangle, so inline.
+    bool Unchanged(const QRect& box, QRgb pen, std::optional<QRgb> fill) const {
+        // Only a box with its corner on the bitmap can have been kept.
+        if (static_cast<unsigned>(box.left()) >= static_cast<unsigned>(width_) ||
+            static_cast<unsigned>(box.top()) >= static_cast<unsigned>(height_))
+            return false;
+        for (const Known& known : bucket(box.left() / MaxSide, box.top() / MaxSide))
+            if (known.box == box) return known.pen == pen && (!fill || known.fill == fill);
+        return false;
+    }
     // The box now shows this outline and this fill (none: the inside is not known).
     void Remember(const QRect& box, QRgb pen, std::optional<QRgb> fill);
     // The pixels in the area changed: no box reaching into it is known any more.
@@ -33,20 +41,19 @@ private:
         QRgb pen;
         std::optional<QRgb> fill;
     };
-    // Boxes overlapping each other may all be right at once; past this many in one bucket the
-    // oldest is dropped, so a bucket stays quick to search whatever is drawn.
+    // Boxes overlapping each other may all be right at once; past this many in one bucket one is
+    // dropped to make room, so a bucket stays quick to search whatever is drawn.
     static constexpr std::size_t BucketLimit = 16;
 
     bool keeps(const QRect& box) const;
     std::vector<Known>& bucket(int column, int row) {
         return buckets_[static_cast<std::size_t>(row * columns_ + column)];
     }
-    const std::vector<Known>& bucketOf(const QRect& box) const {
-        return buckets_[static_cast<std::size_t>(box.top() / MaxSide * columns_ +
-                                                 box.left() / MaxSide)];
+    const std::vector<Known>& bucket(int column, int row) const {
+        return buckets_[static_cast<std::size_t>(row * columns_ + column)];
     }
 
-    QRect area_;
+    int width_ = 0, height_ = 0;
     int columns_ = 0, rows_ = 0;
     std::vector<std::vector<Known>> buckets_;
 };
