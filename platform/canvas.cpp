@@ -46,7 +46,8 @@ const QRgb* TCanvas::solidRow(std::vector<QRgb>& buffer, QRgb rgb) {
     return buffer.data();
 }
 
-bool TCanvas::differs(int y, int from, int to, const QRgb* colourRow, int& first, int& last) const {
+inline bool TCanvas::differs(int y, int from, int to, const QRgb* colourRow, int& first,
+                             int& last) const {
     // One compare of the whole stretch, the library's widest; only where it differs is the
     // stretch narrowed to its first and last differing pixel, which are what will change.
     const QRgb* line = readRow(y);
@@ -76,7 +77,10 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
     const QRgb pen = Opaque(Pen.Color);
     const std::optional<QRgb> fill = brushFill();
     // A cell is drawn again and again in the colours it already shows: then nothing is read.
-    if (known_.Unchanged(box, pen, fill)) return;
+    if (!known_.Unchanged(box, pen, fill)) drawRectangle(box, pen, fill);
+}
+
+void TCanvas::drawRectangle(const QRect& box, QRgb pen, std::optional<QRgb> fill) {
     const int left = std::max(box.left(), 0), top = std::max(box.top(), 0);
     const int right = std::min(box.right(), width_ - 1),
               bottom = std::min(box.bottom(), height_ - 1);

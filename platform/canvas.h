@@ -86,6 +86,8 @@ private:
     // Pixels from..to (exclusive) of row y made those of a one-colour row, writing only the
     // stretch that differs.
     void fillSpan(int y, int from, int to, const QRgb* colourRow, ChangedArea& changed);
+    // The drawing itself, apart from the check that keeps the many redrawn boxes quick.
+    void drawRectangle(const QRect& box, QRgb pen, std::optional<QRgb> fill);
     std::optional<QRgb> brushFill() const {  // none for a clear brush
         if (Brush.Style == bsClear) return std::nullopt;
         return 0xff000000u | Brush.Color;

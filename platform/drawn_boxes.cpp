@@ -46,9 +46,10 @@ void TDrawnBoxes::Forget(const QRect& changed) {
     // above the area's, so the buckets from there to the area's far corner hold them all.
     const int firstColumn = std::max(area.left() - MaxSide + 1, 0) / MaxSide;
     const int firstRow = std::max(area.top() - MaxSide + 1, 0) / MaxSide;
-    const int lastColumn = area.right() / MaxSide, lastRow = area.bottom() / MaxSide;
-    for (int row = firstRow; row <= std::min(lastRow, rows_ - 1); ++row)
-        for (int column = firstColumn; column <= std::min(lastColumn, columns_ - 1); ++column) {
+    const int lastColumn = std::min(area.right() / MaxSide, columns_ - 1);
+    const int lastRow = std::min(area.bottom() / MaxSide, rows_ - 1);
+    for (int row = firstRow; row <= lastRow; ++row)
+        for (int column = firstColumn; column <= lastColumn; ++column) {
             std::vector<Known>& boxes = bucket(column, row);
             for (std::size_t i = 0; i < boxes.size();)
                 if (Overlap(boxes[i].box, area)) {
