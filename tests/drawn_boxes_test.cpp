@@ -228,6 +228,26 @@ INSTANTIATE_TEST_SUITE_P(
                   true, false}),
     [](const testing::TestParamInfo<AfterCase>& info) { return std::string(info.param.name); });
 
+TEST(CanvasForgets, ATallerBoxRedrawnOverTheCellsSideAloneForgetsTheCell) {
+    // The taller box's corners lie beyond the cell, so only the middle of its left side, which
+    // runs over the cell's right edge, changes when it is drawn again.
+    TCanvas canvas(QSize(80, 80));
+    canvas.Brush.Style = bsClear;
+    canvas.Pen.Color = clRed;
+    canvas.Rectangle(25, 0, 46, 31);
+    DrawCell(canvas);
+    ASSERT_TRUE(AreaIs(canvas.Bitmap(), QRect(25, 5, 1, 21), clBlack));
+    canvas.Brush.Style = bsClear;
+    canvas.Pen.Color = clRed;
+    canvas.Rectangle(25, 0, 46, 31);
+    ASSERT_TRUE(AreaIs(canvas.Bitmap(), QRect(25, 5, 1, 21), clRed));
+    canvas.Pen.Color = clBlack;
+    canvas.Brush.Color = clSilver;
+    EXPECT_FALSE(canvas.KnowsUnchanged(X1, Y1, X2, Y2));
+    canvas.Rectangle(X1, Y1, X2, Y2);
+    EXPECT_TRUE(OutlineIs(canvas.Bitmap(), {0, 0}, clBlack));
+}
+
 struct RedrawCase {
     const char* name;
     TColor firstPen;
