@@ -46,23 +46,25 @@ const QRgb* TCanvas::solidRow(std::vector<QRgb>& buffer, QRgb rgb) {
     return buffer.data();
 }
 
-inline bool TCanvas::differs(int y, int from, int to, const QRgb* colourRow, int& first,
-                             int& last) const {
+inline bool TCanvas::differs(int y, int from, int to, const QRgb* colourRow,
+                             const ChangedArea& changed, int& first, int& last) const {
     // One compare of the whole stretch, the library's widest; only where it differs is the
-    // stretch narrowed to its first and last differing pixel, which are what will change.
+    // stretch narrowed towards its first and last differing pixel. Columns the figure's changed
+    // bounds already take in need no narrowing: copying their equal pixels again changes
+    // nothing, and the bounds stay those of the pixels that changed.
     const QRgb* line = readRow(y);
     if (from >= to || std::memcmp(line + from, colourRow,
                                   static_cast<std::size_t>(to - from) * sizeof(QRgb)) == 0)
         return false;
     const QRgb rgb = colourRow[0];
-    for (first = from; line[first] == rgb;) ++first;
-    for (last = to - 1; line[last] == rgb;) --last;
+    for (first = from; first < changed.left && line[first] == rgb;) ++first;
+    for (last = to - 1; last > changed.right && line[last] == rgb;) --last;
     return true;
 }
 
 void TCanvas::fillSpan(int y, int from, int to, const QRgb* colourRow, ChangedArea& changed) {
     int first = 0, last = 0;
-    if (!differs(y, from, to, colourRow, first, last)) return;
+    if (!differs(y, from, to, colourRow, changed, first, last)) return;
     std::memcpy(writeRow(y) + first, colourRow,
                 static_cast<std::size_t>(last - first + 1) * sizeof(QRgb));
     changed.add(y, first, last);
@@ -99,7 +101,7 @@ void TCanvas::drawRectangle(const QRect& box, QRgb pen, std::optional<QRgb> fill
             continue;
         }
         int first = 0, last = 0;
-        const bool inside = fillRow && differs(y, from, to, fillRow, first, last);
+        const bool inside = fillRow && differs(y, from, to, fillRow, changed, first, last);
         const bool leftPixel = leftEdge && readRow(y)[left] != pen;
         const bool rightPixel = rightEdge && readRow(y)[right] != pen;
         if (!inside && !leftPixel && !rightPixel) continue;

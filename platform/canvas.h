@@ -81,8 +81,10 @@ private:
     }
     const QRgb* solidRow(std::vector<QRgb>& buffer, QRgb rgb);
     // Whether pixels from..to (exclusive) of row y differ from a one-colour row, and if so the
-    // first and last that do.
-    bool differs(int y, int from, int to, const QRgb* colourRow, int& first, int& last) const;
+    // stretch to copy: from the first to the last that do, as far as the figure's changed bounds
+    // do not already take them in.
+    bool differs(int y, int from, int to, const QRgb* colourRow, const ChangedArea& changed,
+                 int& first, int& last) const;
     // Pixels from..to (exclusive) of row y made those of a one-colour row, writing only the
     // stretch that differs.
     void fillSpan(int y, int from, int to, const QRgb* colourRow, ChangedArea& changed);
