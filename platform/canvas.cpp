@@ -111,13 +111,10 @@ void TCanvas::drawRectangle(const QRect& box, QRgb pen, std::optional<QRgb> fill
                         static_cast<std::size_t>(last - first + 1) * sizeof(QRgb));
         if (leftPixel) target[left] = pen;
         if (rightPixel) target[right] = pen;
-        changed.add(y,
-                    leftPixel ? left
-                    : inside  ? first
-                              : right,
-                    rightPixel ? right
-                    : inside   ? last
-                               : left);
+        // From the left outline pixel or the inside's first to the right one or its last.
+        const int changedFrom = leftPixel ? left : inside ? first : right;
+        const int changedTo = rightPixel ? right : inside ? last : left;
+        changed.add(y, changedFrom, changedTo);
     }
     endFigure(box, changed);
     known_.Remember(box, pen, fill);
@@ -167,10 +164,7 @@ void TCanvas::plotAll(QPoint origin, const std::vector<QPoint>& offsets, QRgb rg
         const int x = origin.x() + offset.x(), y = origin.y() + offset.y();
         if (plot(x, y, rgb)) here.add(y, x, x);
     }
-    if (!here.empty()) {
-        changed.add(here.top, here.left, here.right);
-        changed.add(here.bottom, here.left, here.right);
-    }
+    changed.add(here);
 }
 
 void TCanvas::MoveTo(int X, int Y) {

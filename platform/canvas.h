@@ -60,6 +60,10 @@ private:
             left = std::min(left, from), right = std::max(right, to);
             top = std::min(top, y), bottom = std::max(bottom, y);
         }
+        void add(const ChangedArea& other) {
+            left = std::min(left, other.left), right = std::max(right, other.right);
+            top = std::min(top, other.top), bottom = std::max(bottom, other.bottom);
+        }
         bool empty() const { return left > right; }
     };
 
