@@ -51,12 +51,12 @@ void TDrawnBoxes::Forget(const QRect& changed) {
     for (int row = firstRow; row <= lastRow; ++row)
         for (int column = firstColumn; column <= lastColumn; ++column) {
             std::vector<Known>& boxes = bucket(column, row);
-            for (std::size_t i = 0; i < boxes.size();)
-                if (Overlap(boxes[i].box, area)) {
-                    boxes[i] = boxes.back();  // the order within a bucket does not matter
+            for (auto known = boxes.begin(); known != boxes.end();)
+                if (Overlap(known->box, area)) {
+                    *known = boxes.back();  // the order within a bucket does not matter
                     boxes.pop_back();
                 } else {
-                    ++i;
+                    ++known;
                 }
         }
 }
