@@ -11,7 +11,8 @@
 // Drawing such a box again in those colours changes no pixel, which the canvas then knows
 // without reading a row. Boxes are kept by where their top-left corner lies, in square buckets as
 // wide as the largest box kept, so a box is found, and a changed area's boxes are forgotten, by
-// looking at a few buckets only.
+// looking at a few buckets only. Nothing here points into the bitmap, so a copy of it being
+// detached, or the image's pixels moving, leaves the record as true as it was.
 class TDrawnBoxes {
 public:
     // Larger boxes are not kept: they are few, and each would be forgotten by most figures.
