@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -20,7 +22,7 @@ QRect BoxRect(int X1, int Y1, int X2, int Y2) {
 
 }  // namespace
 
-TCanvas::TCanvas(QSize size) : bitmap_(size, QImage::Format_RGB32) {
+TCanvas::TCanvas(QSize size) : bitmap_(size, QImage::Format_RGB32), known_(size) {
     bitmap_.fill(Opaque(clWhite));
     stride_ = bitmap_.bytesPerLine();
     width_ = bitmap_.width();
@@ -29,25 +31,13 @@ TCanvas::TCanvas(QSize size) : bitmap_(size, QImage::Format_RGB32) {
 
 void TCanvas::beginFigure() {
     pixels_ = bitmap_.constBits();
-    writable_ = wrote_ = false;
+    writable_ = false;
 }
 
-QRgb* TCanvas::writeRow(int y) {
-    if (!writable_) {
-        pixels_ = bitmap_.bits();
-        writable_ = true;
-    }
-    wrote_ = true;
-    return const_cast<QRgb*>(readRow(y));
-}
-
-void TCanvas::endFigure(const QRect& area) {
-    if (wrote_ && OnChange) OnChange(area);
-}
-
-void TCanvas::plot(int x, int y, QRgb rgb) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_ || readRow(y)[x] == rgb) return;
-    writeRow(y)[x] = rgb;
+void TCanvas::endFigure(const QRect& area, const ChangedArea& changed) {
+    if (changed.empty()) return;
+    known_.Forget(QRect(QPoint(changed.left, changed.top), QPoint(changed.right, changed.bottom)));
+    if (OnChange) OnChange(area);
 }
 
 const QRgb* TCanvas::solidRow(std::vector<QRgb>& buffer, QRgb rgb) {
@@ -56,41 +46,78 @@ const QRgb* TCanvas::solidRow(std::vector<QRgb>& buffer, QRgb rgb) {
     return buffer.data();
 }
 
+inline bool TCanvas::differs(int y, int from, int to, const QRgb* colourRow,
+                             const ChangedArea& changed, int& first, int& last) const {
+    // One compare of the whole stretch, the library's widest; only where it differs is the
+    // stretch narrowed towards its first and last differing pixel. Columns the figure's changed
+    // bounds already take in need no narrowing: copying their equal pixels again changes
+    // nothing, and the bounds stay those of the pixels that changed.
+    const QRgb* line = readRow(y);
+    if (from >= to || std::memcmp(line + from, colourRow,
+                                  static_cast<std::size_t>(to - from) * sizeof(QRgb)) == 0)
+        return false;
+    const QRgb rgb = colourRow[0];
+    for (first = from; first < changed.left && line[first] == rgb;) ++first;
+    for (last = to - 1; last > changed.right && line[last] == rgb;) --last;
+    return true;
+}
+
+void TCanvas::fillSpan(int y, int from, int to, const QRgb* colourRow, ChangedArea& changed) {
+    int first = 0, last = 0;
+    if (!differs(y, from, to, colourRow, changed, first, last)) return;
+    std::memcpy(writeRow(y) + first, colourRow,
+                static_cast<std::size_t>(last - first + 1) * sizeof(QRgb));
+    changed.add(y, first, last);
+}
+
+bool TCanvas::KnowsUnchanged(int X1, int Y1, int X2, int Y2) const {
+    return known_.Unchanged(BoxRect(X1, Y1, X2, Y2), Opaque(Pen.Color), brushFill());
+}
+
 void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
-    const int boxLeft = std::min(X1, X2), boxTop = std::min(Y1, Y2);
-    const int boxRight = std::max(X1, X2) - 1, boxBottom = std::max(Y1, Y2) - 1;  // inclusive
-    const int left = std::max(boxLeft, 0), top = std::max(boxTop, 0);
-    const int right = std::min(boxRight, width_ - 1), bottom = std::min(boxBottom, height_ - 1);
-    if (left > right || top > bottom) return;
-    // Row by row over the visible part. Rows are copied from a prepared row of the colour: the
-    // library's copy picks the widest stores the processor has.
+    const QRect box = BoxRect(X1, Y1, X2, Y2);
     const QRgb pen = Opaque(Pen.Color);
+    const std::optional<QRgb> fill = brushFill();
+    // A cell is drawn again and again in the colours it already shows: then nothing is read.
+    if (!known_.Unchanged(box, pen, fill)) drawRectangle(box, pen, fill);
+}
+
+void TCanvas::drawRectangle(const QRect& box, QRgb pen, std::optional<QRgb> fill) {
+    const int left = std::max(box.left(), 0), top = std::max(box.top(), 0);
+    const int right = std::min(box.right(), width_ - 1),
+              bottom = std::min(box.bottom(), height_ - 1);
+    if (left > right || top > bottom) return;
+    // Row by row over the visible part. Rows are compared with and copied from a prepared row of
+    // the colour: the library's compare and copy pick the widest loads the processor has.
     const QRgb* penRow = solidRow(penRow_, pen);
-    const QRgb* fillRow =
-        Brush.Style == bsSolid ? solidRow(fillRow_, Opaque(Brush.Color)) : nullptr;
-    const bool leftEdge = left == boxLeft, rightEdge = right == boxRight;
+    const QRgb* fillRow = fill ? solidRow(fillRow_, *fill) : nullptr;
+    const bool leftEdge = left == box.left(), rightEdge = right == box.right();
     const int from = leftEdge ? left + 1 : left, to = rightEdge ? right : right + 1;
-    const std::size_t edgeBytes = static_cast<std::size_t>(right - left + 1) * sizeof(QRgb);
-    const std::size_t insideBytes =
-        fillRow && from < to ? static_cast<std::size_t>(to - from) * sizeof(QRgb) : 0;
     beginFigure();
+    ChangedArea changed;
     for (int y = top; y <= bottom; ++y) {
-        const QRgb* line = readRow(y);
-        if (y == boxTop || y == boxBottom) {
-            if (std::memcmp(line + left, penRow, edgeBytes) != 0)
-                std::memcpy(writeRow(y) + left, penRow, edgeBytes);
+        if (y == box.top() || y == box.bottom()) {
+            fillSpan(y, left, right + 1, penRow, changed);
             continue;
         }
-        const bool inside = insideBytes && std::memcmp(line + from, fillRow, insideBytes) != 0;
-        const bool leftPixel = leftEdge && line[left] != pen;
-        const bool rightPixel = rightEdge && line[right] != pen;
+        int first = 0, last = 0;
+        const bool inside = fillRow && differs(y, from, to, fillRow, changed, first, last);
+        const bool leftPixel = leftEdge && readRow(y)[left] != pen;
+        const bool rightPixel = rightEdge && readRow(y)[right] != pen;
         if (!inside && !leftPixel && !rightPixel) continue;
         QRgb* target = writeRow(y);
-        if (inside) std::memcpy(target + from, fillRow, insideBytes);
+        if (inside)
+            std::memcpy(target + first, fillRow,
+                        static_cast<std::size_t>(last - first + 1) * sizeof(QRgb));
         if (leftPixel) target[left] = pen;
         if (rightPixel) target[right] = pen;
+        // From the left outline pixel or the inside's first to the right one or its last.
+        const int changedFrom = leftPixel ? left : inside ? first : right;
+        const int changedTo = rightPixel ? right : inside ? last : left;
+        changed.add(y, changedFrom, changedTo);
     }
-    endFigure(QRect(QPoint(boxLeft, boxTop), QPoint(boxRight, boxBottom)));
+    endFigure(box, changed);
+    known_.Remember(box, pen, fill);
 }
 
 void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
@@ -98,9 +125,10 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
     if (box.isEmpty()) return;
     const EllipseShape& shape = ellipseShape(box.size());
     beginFigure();
-    if (Brush.Style == bsSolid) plotAll(box.topLeft(), shape.inside, Opaque(Brush.Color));
-    plotAll(box.topLeft(), shape.outline, Opaque(Pen.Color));
-    endFigure(box);
+    ChangedArea changed;
+    if (Brush.Style == bsSolid) plotAll(box.topLeft(), shape.inside, Opaque(Brush.Color), changed);
+    plotAll(box.topLeft(), shape.outline, Opaque(Pen.Color), changed);
+    endFigure(box, changed);
 }
 
 const TCanvas::EllipseShape& TCanvas::ellipseShape(QSize box) {
@@ -127,9 +155,16 @@ const TCanvas::EllipseShape& TCanvas::ellipseShape(QSize box) {
     return ellipses_[key] = EllipseShape{covered(false), covered(true)};
 }
 
-void TCanvas::plotAll(QPoint origin, const std::vector<QPoint>& offsets, QRgb rgb) {
-    for (const QPoint& offset : offsets)
-        plot(origin.x() + offset.x(), origin.y() + offset.y(), rgb);
+void TCanvas::plotAll(QPoint origin, const std::vector<QPoint>& offsets, QRgb rgb,
+                      ChangedArea& changed) {
+    // Bounds of its own: through the caller's reference the compiler would have to store and
+    // reload them around every pixel stored.
+    ChangedArea here;
+    for (const QPoint& offset : offsets) {
+        const int x = origin.x() + offset.x(), y = origin.y() + offset.y();
+        if (plot(x, y, rgb)) here.add(y, x, x);
+    }
+    changed.add(here);
 }
 
 void TCanvas::MoveTo(int X, int Y) {
@@ -145,8 +180,9 @@ void TCanvas::LineTo(int X, int Y) {
     const QRgb pen = Opaque(Pen.Color);
     const QRect touched = QRect(penPos_, QPoint(X, Y)).normalized();
     beginFigure();
+    ChangedArea changed;
     while (x != X || y != Y) {
-        plot(x, y, pen);
+        if (plot(x, y, pen)) changed.add(y, x, x);
         const int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -158,7 +194,7 @@ void TCanvas::LineTo(int X, int Y) {
         }
     }
     penPos_ = QPoint(X, Y);
-    endFigure(touched);
+    endFigure(touched, changed);
 }
 
 const TCanvas::TextShape& TCanvas::textShape(const QString& text) {
@@ -195,16 +231,13 @@ void TCanvas::TextOut(int X, int Y, const QString& Text) {
     const TextShape& shape = textShape(Text);
     const QRect cell = shape.cell.translated(X, Y);
     beginFigure();
+    ChangedArea changed;
     if (Brush.Style == bsSolid) {
-        const QRgb fill = Opaque(Brush.Color);
+        const QRgb* fillRow = solidRow(fillRow_, Opaque(Brush.Color));
         const QRect visible = cell.intersected(bitmap_.rect());
-        for (int y = visible.top(); y <= visible.bottom(); ++y) {
-            const QRgb* line = readRow(y);
-            if (std::any_of(line + visible.left(), line + visible.right() + 1,
-                            [fill](QRgb p) { return p != fill; }))
-                std::fill(writeRow(y) + visible.left(), writeRow(y) + visible.right() + 1, fill);
-        }
+        for (int y = visible.top(); y <= visible.bottom(); ++y)
+            fillSpan(y, visible.left(), visible.right() + 1, fillRow, changed);
     }
-    plotAll(QPoint(X, Y), shape.ink, Opaque(Font.Color));
-    endFigure(shape.touched.translated(X, Y));
+    plotAll(QPoint(X, Y), shape.ink, Opaque(Font.Color), changed);
+    endFigure(shape.touched.translated(X, Y), changed);
 }

@@ -41,17 +41,15 @@ TImage::TImage(QWidget* parent) : QWidget(parent) {
 
 TImage::~TImage() = default;
 
-TCanvas& TImage::Canvas() {
-    if (!canvas_) {
-        canvas_ = std::make_unique<TCanvas>(size());
-        coverCheck();
-        canvas_->OnChange = [this](const QRect& area) {
-            // One growing rectangle per repaint: cheaper to ask for than thousands of small ones.
-            if (pending_.contains(area)) return;
-            pending_ |= area;
-            update(pending_);
-        };
-    }
+TCanvas& TImage::createCanvas() {
+    canvas_ = std::make_unique<TCanvas>(size());
+    coverCheck();
+    canvas_->OnChange = [this](const QRect& area) {
+        // One growing rectangle per repaint: cheaper to ask for than thousands of small ones.
+        if (pending_.contains(area)) return;
+        pending_ |= area;
+        update(pending_);
+    };
     return *canvas_;
 }
 

@@ -18,7 +18,7 @@ public:
 
     // The bitmap comes into being on first use, white, with the control's size at that moment,
     // and keeps that size for good.
-    TCanvas& Canvas();
+    TCanvas& Canvas() { return canvas_ ? *canvas_ : createCanvas(); }
 
     std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)> OnMouseMove;
     std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>
@@ -35,6 +35,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Out of line: the board's drawing asks for the canvas for every figure.
+    TCanvas& createCanvas();
     void coverCheck();
     bool isUnder(QPoint windowPos) const;
 
