@@ -52,6 +52,10 @@ public:
         setEscapeButton(ok);
     }
 
+    // Between two messages there is no box at all, to the window system or to an assistive
+    // client; the widgets stay, and the next message makes a window for them again.
+    void LetGoOfWindow() { destroy(); }
+
 protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);  // the box settles its size here
@@ -86,7 +90,20 @@ void ShowMessage(const QString& Text) {
         TestSink()(Text);
         return;
     }
-    MakeMessageBox(Text)->exec();
+    // Building a box is most of what a message costs, so the main window keeps the box of its
+    // last message, as its child, and shows it again with the next text.
+    TForm* owner = TForm::MainForm();
+    if (!owner) {
+        MakeMessageBox(Text)->exec();
+        return;
+    }
+    // Every box is made by MakeMessageBox, so a box of the window is one of ours.
+    auto* box = static_cast<TMessageBox*>(
+        owner->findChild<QMessageBox*>(QString(), Qt::FindDirectChildrenOnly));
+    if (!box) box = static_cast<TMessageBox*>(MakeMessageBox(Text).release());
+    box->setText(Text);
+    box->exec();
+    box->LetGoOfWindow();
 }
 
 ScopedMessageSink::ScopedMessageSink(Sink sink)

@@ -6,7 +6,8 @@
 
 class QMessageBox;
 
-// Shows Text in a modal box with one OK button and returns once the player dismisses it.
+// Shows Text in a modal box with one OK button and returns once the player dismisses it. The main
+// window keeps the box for its next message; between messages the box has no window.
 void ShowMessage(const QString& Text);
 
 // The box ShowMessage shows: centred on the screen, no icon, one OK button, titled with the

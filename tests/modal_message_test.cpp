@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <vector>
 
 #include "support/form_fixture.h"
 
@@ -95,3 +96,37 @@ TEST_F(ModalMessages, TheNewFlagAndCountAreOnScreenBeforeTheVerdict) {
 }
 
 }  // namespace
+
+TEST_F(ModalMessages, EachMessageShowsTheKeptBoxWithItsTextAndLeavesNoWindowBehind) {
+    ShowForm();
+    ScopedMessageSink realBoxes({});
+    struct Shown {
+        QWidget* box;
+        QString text;
+        bool centred;
+    };
+    std::vector<Shown> shown;
+    const auto showAndDismiss = [&](const QString& text) {
+        QTimer::singleShot(50, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            const QPoint centre = box->screen()->availableGeometry().center();
+            shown.push_back({box, box->text(),
+                             (box->geometry().center() - centre).manhattanLength() <= 4});
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        ShowMessage(text);
+    };
+    showAndDismiss(QStringLiteral("被炸死囉!!"));
+    showAndDismiss(QStringLiteral("您只還差 3"));
+
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("被炸死囉!!"));
+    EXPECT_EQ(shown[1].text, QStringLiteral("您只還差 3"));
+    EXPECT_TRUE(shown[0].centred && shown[1].centred);
+    EXPECT_EQ(shown[0].box, shown[1].box);  // made once
+    // Between messages the box has no window: nothing for the window system or a screen reader.
+    EXPECT_EQ(shown[1].box->windowHandle(), nullptr);
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        EXPECT_NE(window->title(), shown[1].box->windowTitle()) << "a box's window outlived it";
+}
