@@ -119,6 +119,11 @@ Started StartUntilFirstFrame(Display* display, int damageEvent, char* const comm
             }
         }
         if (run.frameMs < 0) poll(&connection, 1, 5);
+        // A program that ended shows no frame: no need to wait out the patience.
+        if (run.frameMs < 0 && waitpid(run.pid, nullptr, WNOHANG) == run.pid) {
+            run.pid = -1;
+            break;
+        }
     }
     for (auto& [window, watched] : windows) {
         if (watched.damage) XDamageDestroy(display, watched.damage);
@@ -131,6 +136,7 @@ Started StartUntilFirstFrame(Display* display, int damageEvent, char* const comm
 // Ends a started program: SIGTERM, and SIGKILL if it is still there after the grace period (a
 // program under callgrind needs a moment to write its totals as it dies).
 void Stop(pid_t pid) {
+    if (pid <= 0) return;  // already ended and reaped: there is nothing to signal
     kill(pid, SIGTERM);
     const auto deadline = Clock::now() + std::chrono::seconds(60);
     while (waitpid(pid, nullptr, WNOHANG) == 0) {
