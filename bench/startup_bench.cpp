@@ -195,7 +195,10 @@ int Timing(Display* display, int damageEvent, int rounds, const std::vector<cons
     const std::size_t n = programs.size();
     std::vector<std::vector<Sample>> samples(n);
     for (int r = -WarmupRounds; r < rounds; ++r)
-        for (std::size_t p = 0; p < n; ++p) {  // interleaved, so drift hits every program alike
+        for (std::size_t i = 0; i < n; ++i) {
+            // Interleaved, so drift hits every program alike, and in turns of the order, so
+            // neither always follows the other (and the server's clean-up of its last window).
+            const std::size_t p = (r % 2 == 0) ? i : n - 1 - i;
             const auto sample = TimeOnce(display, damageEvent, programs[p]);
             if (!sample) {
                 std::fprintf(stderr, "startup_bench: %s showed no complete frame of \"Dravik\"\n",
