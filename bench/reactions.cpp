@@ -129,16 +129,18 @@ void BenchGame::Move(int x, int y) {
         form.img1MouseMove(form.img1, 0, x, y);
 }
 
+QPoint BenchGame::StartInWindow() const {
+    return form.btnStart->mapTo(&form, form.btnStart->rect().center());
+}
+
 void BenchGame::PressStart() {
     if (route == Route::Event)
-        QTest::mousePress(form.windowHandle(), Qt::LeftButton, {},
-                          form.btnStart->mapTo(&form, form.btnStart->rect().center()));
+        QTest::mousePress(form.windowHandle(), Qt::LeftButton, {}, StartInWindow());
 }
 
 void BenchGame::ReleaseStart() {
     if (route == Route::Event)
-        QTest::mouseRelease(form.windowHandle(), Qt::LeftButton, {},
-                            form.btnStart->mapTo(&form, form.btnStart->rect().center()));
+        QTest::mouseRelease(form.windowHandle(), Qt::LeftButton, {}, StartInWindow());
     else
         form.btnStartClick(form.btnStart);
 }

@@ -64,6 +64,7 @@ public:
 
 private:
     QPoint InWindow(TCellPos cell) const;
+    QPoint StartInWindow() const;
 };
 
 // One reaction of the game: how to set it up (not measured) and the reaction itself.

@@ -132,24 +132,21 @@ def budget(share):
     return share * FRAME_US * REFERENCE_INSTRUCTIONS_PER_US
 
 
+def frame_share(count):
+    return count / (FRAME_US * REFERENCE_INSTRUCTIONS_PER_US)
+
+
 def rows(results):
     """Each row: measure, time, instructions, budget, share of the budget's frame, within."""
     out = []
-    for r in results["reactions"]:
-        limit = budget(WARM_SHARE)
-        where = "real window" if r.get("real_window") else r["route"]
-        out.append((f"{LABELS[r['name']]} ({where})", f"{r['us']:,.1f} µs",
-                    f"{r['instructions']:,.0f}", f"≤ {limit:,.0f} ({WARM_SHARE:.0%} of a frame)",
-                    f"{r['instructions'] / (FRAME_US * REFERENCE_INSTRUCTIONS_PER_US):.2%}",
-                    r["instructions"] <= limit))
-    for r in results["first_use"]:
-        limit = budget(FIRST_USE_SHARE)
-        where = "real window" if r["real_window"] else "event"
-        out.append((f"first use: {LABELS[r['name']]} ({where})", f"{r['us']:,.1f} µs",
-                    f"{r['instructions']:,.0f}",
-                    f"≤ {limit:,.0f} ({FIRST_USE_SHARE:.0%} of a frame)",
-                    f"{r['instructions'] / (FRAME_US * REFERENCE_INSTRUCTIONS_PER_US):.2%}",
-                    r["instructions"] <= limit))
+    for key, prefix, share in [("reactions", "", WARM_SHARE),
+                               ("first_use", "first use: ", FIRST_USE_SHARE)]:
+        limit = budget(share)
+        for r in results[key]:
+            where = "real window" if r.get("real_window") else r.get("route", "event")
+            out.append((f"{prefix}{LABELS[r['name']]} ({where})", f"{r['us']:,.1f} µs",
+                        f"{r['instructions']:,.0f}", f"≤ {limit:,.0f} ({share:.0%} of a frame)",
+                        f"{frame_share(r['instructions']):.2%}", r["instructions"] <= limit))
     s, si = results["startup"], results["startup_instructions"]
     game, floor = s["programs"]["dravik"], s["programs"]["floor_window"]
     count_game, count_floor = si["instructions"]["dravik"], si["instructions"]["floor_window"]

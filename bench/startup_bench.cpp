@@ -191,6 +191,17 @@ std::optional<Sample> TimeOnce(Display* display, int damageEvent, const char* pr
     return sample;
 }
 
+void PrintRatios(const char* what, const std::vector<double>& ratios) {
+    std::printf("ratio %s: median %.3f, quartiles %.3f to %.3f, range %.3f to %.3f\n", what,
+                Median(ratios), Quantile(ratios, 0.25), Quantile(ratios, 0.75),
+                Quantile(ratios, 0), Quantile(ratios, 1));
+}
+
+int NoFrame(const char* program) {
+    std::fprintf(stderr, "startup_bench: %s showed no complete frame of \"Dravik\"\n", program);
+    return 1;
+}
+
 int Timing(Display* display, int damageEvent, int rounds, const std::vector<const char*>& programs) {
     const std::size_t n = programs.size();
     std::vector<std::vector<Sample>> samples(n);
@@ -200,11 +211,7 @@ int Timing(Display* display, int damageEvent, int rounds, const std::vector<cons
             // neither always follows the other (and the server's clean-up of its last window).
             const std::size_t p = (r % 2 == 0) ? i : n - 1 - i;
             const auto sample = TimeOnce(display, damageEvent, programs[p]);
-            if (!sample) {
-                std::fprintf(stderr, "startup_bench: %s showed no complete frame of \"Dravik\"\n",
-                             programs[p]);
-                return 1;
-            }
+            if (!sample) return NoFrame(programs[p]);
             if (r < 0) {
                 std::printf("warm-up %s map %.1f ms frame %.1f ms %.0f KiB\n", programs[p],
                             sample->mapMs, sample->frameMs, sample->kib);
@@ -241,12 +248,8 @@ int Timing(Display* display, int damageEvent, int rounds, const std::vector<cons
         }
         const double memoryRatio =
             Median(column(0, &Sample::kib)) / Median(column(1, &Sample::kib));
-        std::printf("ratio to first frame: median %.3f, quartiles %.3f to %.3f, range %.3f to %.3f\n",
-                    Median(frameRatio), Quantile(frameRatio, 0.25), Quantile(frameRatio, 0.75),
-                    Quantile(frameRatio, 0), Quantile(frameRatio, 1));
-        std::printf("ratio to map: median %.3f, quartiles %.3f to %.3f, range %.3f to %.3f\n",
-                    Median(mapRatio), Quantile(mapRatio, 0.25), Quantile(mapRatio, 0.75),
-                    Quantile(mapRatio, 0), Quantile(mapRatio, 1));
+        PrintRatios("to first frame", frameRatio);
+        PrintRatios("to map", mapRatio);
         std::printf("memory ratio: %.3f\n", memoryRatio);
         char ratio[40];
         std::snprintf(ratio, sizeof ratio, "%.4f", memoryRatio);
@@ -286,10 +289,7 @@ int Instructions(Display* display, int damageEvent, const std::vector<const char
     // One start of each outside callgrind first, so that no cache a first start fills (the
     // fonts', the loader's) is counted against either.
     for (const char* program : programs)
-        if (!TimeOnce(display, damageEvent, program)) {
-            std::fprintf(stderr, "startup_bench: %s showed no complete frame of \"Dravik\"\n", program);
-            return 1;
-        }
+        if (!TimeOnce(display, damageEvent, program)) return NoFrame(program);
     std::vector<long long> counts;
     std::string json = "{\"instructions\": {";
     for (const char* program : programs) {
@@ -306,12 +306,11 @@ int Instructions(Display* display, int damageEvent, const std::vector<const char
     }
     json += "}";
     if (counts.size() >= 2) {
-        char ratio[60];
-        std::snprintf(ratio, sizeof ratio, ", \"ratio\": %.4f",
-                      static_cast<double>(counts[0]) / static_cast<double>(counts[1]));
-        std::printf("instruction ratio: %.4f\n",
-                    static_cast<double>(counts[0]) / static_cast<double>(counts[1]));
-        json += ratio;
+        const double ratio = static_cast<double>(counts[0]) / static_cast<double>(counts[1]);
+        char entry[60];
+        std::snprintf(entry, sizeof entry, ", \"ratio\": %.4f", ratio);
+        std::printf("instruction ratio: %.4f\n", ratio);
+        json += entry;
     }
     std::printf("%s}\n", json.c_str());
     return 0;

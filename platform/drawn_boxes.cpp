@@ -40,8 +40,8 @@ void TDrawnBoxes::Remember(const QRect& box, QRgb pen, std::optional<QRgb> fill)
         boxes.push_back(Known{box, pen, fill});
 }
 
-void TDrawnBoxes::Forget(const QRect& changed) {
-    const QRect area = changed;  // the canvas changes pixels on the bitmap only
+void TDrawnBoxes::Forget(const QRect& area) {
+    // The canvas changes pixels on the bitmap only, so the area lies on it.
     // A kept box reaching into the area has its corner at most MaxSide - 1 pixels left of or
     // above the area's, so the buckets from there to the area's far corner hold them all.
     const int firstColumn = std::max(area.left() - MaxSide + 1, 0) / MaxSide;

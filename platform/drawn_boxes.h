@@ -34,7 +34,7 @@ public:
     // The box now shows this outline and this fill (none: the inside is not known).
     void Remember(const QRect& box, QRgb pen, std::optional<QRgb> fill);
     // The pixels in the area changed: no box reaching into it is known any more.
-    void Forget(const QRect& changed);
+    void Forget(const QRect& area);
 
 private:
     struct Known {
