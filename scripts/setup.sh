@@ -21,6 +21,13 @@ DRAVIK_TEST_RUN_PACKAGES=(xvfb xauth x11-xserver-utils openbox xdotool sway grim
     qt6ct dpkg-dev debhelper lintian devscripts desktop-file-utils appstream man-db
     python3-debian fonts-arphic-uming fonts-arphic-ukai dbus dbus-x11 at-spi2-core python3
     python3-pyatspi gir1.2-atspi-2.0 strace shellcheck)
+# Making the Debian packages (scripts/package-debian): the source package's tools first, as the
+# build itself gets nothing but the build dependencies that debian/control names; then the
+# checkers (lintian, hardening-check, autopkgtest), and the one that shows how two builds differ
+# when they do.
+DRAVIK_DEBIAN_SOURCE_PACKAGES=(dpkg-dev git xz-utils)
+DRAVIK_DEBIAN_CHECK_PACKAGES=(lintian devscripts autopkgtest)
+DRAVIK_DEBIAN_DIFF_PACKAGES=(diffoscope-minimal)
 
 say() {
     echo "dravik: $*"
