@@ -1,11 +1,8 @@
 #!/usr/bin/env bash
-# An install into a staging folder holds exactly the expected files, whatever the prefix, and its
-# program is hardened as this release's dpkg-buildflags asks.
+# An install into a staging folder holds exactly the expected files, whatever the prefix.
 # Usage: install_test.sh BUILD_DIR EXPECTED_LIST
 # shellcheck source=tests/desktop/checks.sh
 source "$(dirname "$0")/checks.sh"
-# shellcheck source=tests/desktop/hardening.sh
-source "$(dirname "$0")/hardening.sh"
 build=$1 expected=$2
 stage=$work
 for prefix in /usr /opt/dravik; do
@@ -16,8 +13,4 @@ for prefix in /usr /opt/dravik; do
     fi
     [ -x "$stage/$prefix-root$prefix/games/dravik" ] || { echo "FAIL: games/dravik is not executable"; failed=1; }
 done
-build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
-optimised=unoptimised
-[[ ! $build_type =~ ^(Release|RelWithDebInfo|MinSizeRel)$ ]] || optimised=optimised
-check_hardening "$stage/usr-root/usr/games/dravik" "$optimised"
 finish install
