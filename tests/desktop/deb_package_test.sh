@@ -6,6 +6,8 @@
 # Usage: deb_package_test.sh SOURCE_DIR EXPECTED_LIST "FACE|FACE…"   (with DISPLAY set to an X server)
 # shellcheck source=tests/desktop/checks.sh
 source "$(dirname "$0")/checks.sh"
+# shellcheck source=tests/desktop/appstream.sh
+source "$(dirname "$0")/appstream.sh"
 source_dir=$1 expected=$2
 game=
 # Called at the end, through checks.sh's list (hence the directives: unreachable to shellcheck
@@ -104,6 +106,11 @@ changed=$(date -u -d "$(dpkg-parsechangelog -l "$work/changelog" -S Date)" +%F)
 release=$(grep -o -m1 '<release version="[^"]*" date="[^"]*"' "$work/root/usr/share/metainfo/org.dravik.Dravik.metainfo.xml")
 [ "$release" = "<release version=\"$upstream\" date=\"$changed\"" ] ||
     fail "the metadata's newest release is not $upstream of $changed, as in the game's changelog: $release"
+
+# The installed tree as a software centre reads it: the metadata, the menu entry and the icons
+# it names (lintian runs the same check).
+rejected=$(rejected_appstream_notes validate-tree "$work/root")
+[ -z "$rejected" ] || fail "appstreamcli rejected the package's tree: $rejected"
 
 desktop=$work/root/usr/share/applications/org.dravik.Dravik.desktop
 command=$(sed -n 's/^Exec=//p' "$desktop")

@@ -4,24 +4,12 @@
 # Usage: metadata_test.sh DESKTOP_FILE METAINFO_FILE ICON_BUILD_DIR SVG "SIZES"
 # shellcheck source=tests/desktop/checks.sh
 source "$(dirname "$0")/checks.sh"
+# shellcheck source=tests/desktop/appstream.sh
+source "$(dirname "$0")/appstream.sh"
 desktop=$1 metainfo=$2 icons=$3 svg=$4 sizes=$5
 
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejected $desktop"
-# Offline and strict: any note but a pedantic one fails, except these three, each meant:
-# - a control in <requires> keeps the game off machines without one: for a game played with both
-#   mouse buttons and nothing else, that is what is meant;
-# - there is no home page yet (the metadata says why), which AppStream 1.0 warns of;
-# - AppStream before 1.0 (Debian 12) does not know the <developer> element that 1.0 asks for in
-#   place of <developer_name>.
-# An override would not serve: the validator of Debian 12 refuses to override a note it does not
-# know, so the notes are read one a line ("W: ID:LINE: TAG HINT").
-status=0
-notes=$(appstreamcli validate --no-net --pedantic --no-color "$metainfo") || status=$?
-if [ "$status" -ne 0 ] && [ "$status" -ne 3 ]; then
-    fail "appstreamcli could not validate $metainfo (status $status): $notes"
-fi
-meant='^[EWI]: [^ ]+: (relation-control-in-requires|url-homepage-missing|unknown-tag developer)( |$)'
-rejected=$(grep -E '^[EWI]: ' <<<"$notes" | grep -vE "$meant" || true)
+rejected=$(rejected_appstream_notes validate "$metainfo")
 [ -z "$rejected" ] || fail "appstreamcli rejected $metainfo: $rejected"
 
 icon=$(sed -n 's/^Icon=//p' "$desktop")
