@@ -131,10 +131,16 @@ if [ -n "$program" ]; then
     # shellcheck source=tests/desktop/hardening.sh
     source "$(dirname "$0")/hardening.sh"
     check_hardening "$program" optimised
-    # The debugging symbols are the shipped program's: found by its build ID.
+    # The debugging symbols are the shipped program's, found by its build ID; they also record
+    # the flags it was compiled with.
     build_id=$(readelf -n "$program" | sed -n 's/^ *Build ID: *//p')
-    grep -q "/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug$" <<<"$(dpkg-deb --contents "$symbols")" ||
+    dpkg-deb --extract "$symbols" "$work/symbols"
+    debug=$work/symbols/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug
+    if [ -f "$debug" ]; then
+        check_compiler_flags "$debug"
+    else
         fail "the debugging symbols are not those of the program with build ID $build_id"
+    fi
     "$program" &
     game=$!
     timeout 30 xdotool search --sync --onlyvisible --pid "$game" --name '^Dravik$' >/dev/null ||
