@@ -18,7 +18,9 @@ check_hardening() {
     done
     # The libc checks need the optimiser, so a build without it has none to find.
     [ "$build" = optimised ] || skip+=(--nofortify)
-    if [ "$(dpkg --print-architecture)" != arm64 ] && hardening-check --help 2>&1 | grep -q -- --nobranchprotection; then
+    local options
+    options=$(hardening-check --help 2>&1 || true)  # it ends its usage with status 1
+    if [ "$(dpkg --print-architecture)" != arm64 ] && grep -q -- --nobranchprotection <<<"$options"; then
         skip+=(--nobranchprotection)
     fi
     hardening-check "${skip[@]}" "$program" || fail "$program lacks hardening that dpkg-buildflags asks for (above)"
@@ -38,9 +40,11 @@ check_compiler_flags() {
     [ ${#flags[@]} -gt 0 ] || fail "dpkg-buildflags gives no hardening flag for the compiler"
     mapfile -t producers < <(readelf --debug-dump=info --dwarf-depth=1 "$debug" | grep -o 'GNU C++.*' | LC_ALL=C sort -u)
     [ ${#producers[@]} -gt 0 ] || fail "$debug has no debugging information that tells its compiler flags"
+    # GCC 16 records -fcf-protection as the "full" it stands for.
     for producer in "${producers[@]}"; do
         for flag in "${flags[@]}"; do
-            [[ " $producer " == *" $flag "* ]] || fail "compiled without $flag: $producer"
+            [[ " $producer " == *" $flag "* || ($flag == -fcf-protection && " $producer " == *" $flag=full "*) ]] ||
+                fail "compiled without $flag: $producer"
         done
     done
     echo "compiler hardening flags: ${flags[*]}, in each of the ${#producers[@]} command lines the compile units record"
