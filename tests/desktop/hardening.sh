@@ -29,7 +29,8 @@ check_hardening() {
 # The compiler's hardening flags, those dpkg-buildflags gives with every hardening feature on and
 # not with all of them off, in the command line that every compile unit of the game's own
 # records (GCC keeps it in the debugging information): stack-clash and control-flow protection
-# among them, which hardening-check cannot tell.
+# among them, which hardening-check cannot tell. The game's own are the C++20 ones, as the top
+# CMakeLists.txt has it; a sanitizer's run-time library linked in has units of its own.
 # Usage: check_compiler_flags FILE_WITH_DEBUGGING_INFORMATION
 check_compiler_flags() {
     local debug=$1 flags producers producer flag
@@ -38,7 +39,7 @@ check_compiler_flags() {
     }
     mapfile -t flags < <(LC_ALL=C comm -23 <(flags_with +all) <(flags_with -all) | grep '^-f')
     [ ${#flags[@]} -gt 0 ] || fail "dpkg-buildflags gives no hardening flag for the compiler"
-    mapfile -t producers < <(readelf --debug-dump=info --dwarf-depth=1 "$debug" | grep -o 'GNU C++.*' | LC_ALL=C sort -u)
+    mapfile -t producers < <(readelf --debug-dump=info --dwarf-depth=1 "$debug" | grep -o 'GNU C++20 .*' | LC_ALL=C sort -u)
     [ ${#producers[@]} -gt 0 ] || fail "$debug has no debugging information that tells its compiler flags"
     # GCC 16 records -fcf-protection as the "full" it stands for.
     for producer in "${producers[@]}"; do
