@@ -48,5 +48,5 @@ check_compiler_flags() {
                 fail "compiled without $flag: $producer"
         done
     done
-    echo "compiler hardening flags: ${flags[*]}, in each of the ${#producers[@]} command lines the compile units record"
+    echo "compiler hardening flags asked for: ${flags[*]} (in ${#producers[@]} distinct command lines of compile units)"
 }
