@@ -34,7 +34,9 @@ fi
 (cd "$work/src" && DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -b -uc -us -Pnocheck -Jauto) \
     >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
 deb=$(ls "$work"/dravik_*.deb)
-symbols=$(ls "$work"/dravik-dbgsym_*.deb) || fail "no package of debugging symbols was made"
+packages=("$deb")
+symbols=$(ls "$work"/dravik-dbgsym_*.deb 2>/dev/null) || fail "no package of debugging symbols was made"
+[ -z "$symbols" ] || packages+=("$symbols")
 
 # What the install puts in place, and what the Debian build adds from debian/: its own changelog
 # and lintian's notes on what it reports about the package but is meant.
@@ -43,8 +45,9 @@ debian_own=(usr/share/doc/dravik/changelog.Debian.gz)
 diff -u <({ sed 's#^#usr/#' "$expected" && printf '%s\n' "${debian_own[@]}"; } | LC_ALL=C sort) \
     <(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $NF}' | sed 's#^\./##' | LC_ALL=C sort) ||
     fail "the package's files differ from an install's and Debian's own (diff above)"
+
 # As a Debian maintainer checks a package: every tag is shown, errors and warnings fail.
-lintian --fail-on error,warning --display-info --pedantic --display-experimental "$deb" "$symbols" ||
+lintian --fail-on error,warning --display-info --pedantic --display-experimental "${packages[@]}" ||
     fail "lintian found errors or warnings in the packages (above)"
 
 version=$(dpkg-deb --field "$deb" Version)
@@ -134,7 +137,7 @@ if [ -n "$program" ]; then
     # The debugging symbols are the shipped program's, found by its build ID; they also record
     # the flags it was compiled with.
     build_id=$(readelf -n "$program" | sed -n 's/^ *Build ID: *//p')
-    dpkg-deb --extract "$symbols" "$work/symbols"
+    [ -z "$symbols" ] || dpkg-deb --extract "$symbols" "$work/symbols"
     debug=$work/symbols/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug
     if [ -f "$debug" ]; then
         check_compiler_flags "$debug"
