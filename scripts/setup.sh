@@ -12,14 +12,14 @@ DRAVIK_TEST_BUILD_PACKAGES=(libgtest-dev libbenchmark-dev valgrind libx11-dev li
     libxdamage-dev)
 # Running the tests: an X server with its monitor tool, a window manager, the pointer, a headless
 # Wayland compositor with its screenshot tool and the toolkit's Wayland plugin, a dark desktop
-# theme, the package tools (dpkg-buildflags among them), debhelper, lintian and hardening-check,
-# the validators of the menu entry, the metadata, the manual page and the copyright file, the
-# other Traditional Chinese fonts the package offers, the accessibility bus with its Python
-# bindings, the bus's X11 launcher (which the game must not set off), the system-call tracer and
-# the shell-script checker.
+# theme, the package tools (dpkg-buildflags among them) with debhelper and the build-essential
+# set that dpkg-buildpackage takes for granted, lintian and hardening-check, the validators of
+# the menu entry, the metadata, the manual page and the copyright file, the other Traditional
+# Chinese fonts the package offers, the accessibility bus with its Python bindings, the bus's X11
+# launcher (which the game must not set off), the system-call tracer and the shell-script checker.
 DRAVIK_TEST_RUN_PACKAGES=(xvfb xauth x11-xserver-utils openbox xdotool sway grim qt6-wayland
-    qt6ct dpkg-dev debhelper lintian devscripts desktop-file-utils appstream man-db
-    python3-debian fonts-arphic-uming fonts-arphic-ukai dbus dbus-x11 at-spi2-core python3
+    qt6ct dpkg-dev debhelper build-essential lintian devscripts desktop-file-utils appstream
+    man-db python3-debian fonts-arphic-uming fonts-arphic-ukai dbus dbus-x11 at-spi2-core python3
     python3-pyatspi gir1.2-atspi-2.0 strace shellcheck)
 # Making the Debian packages (scripts/package-debian): the source package's tools first, as the
 # build itself gets nothing but the build dependencies that debian/control names; then the
