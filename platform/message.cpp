@@ -11,6 +11,7 @@
 #include <QSpacerItem>
 #include <utility>
 
+#include "platform/box_window_type.h"
 #include "platform/form.h"
 #include "platform/palette.h"
 
@@ -58,9 +59,29 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override {
+        // The window exists by now, but is not mapped yet.
+        if (!event->spontaneous()) GiveBoxAnUnminimisableType(*this);
         QMessageBox::showEvent(event);  // the box settles its size here
+        // A box restored with its window is shown again by the window system, where it was.
+        if (event->spontaneous()) return;
+        // Placed by its inside, not by its frame: the window manager tells the frame's size only
+        // once a box has been on screen, and every box must come to the same place.
         const QRect area = screen()->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
+        setGeometry(QRect(area.center() - QPoint(width() / 2, height() / 2), size()));
+    }
+    // Some window managers minimise a window whenever a program asks, offered or not. The box
+    // comes back at once, unless the window it blocks went with it.
+    void changeEvent(QEvent* event) override {
+        QMessageBox::changeEvent(event);
+        if (event->type() != QEvent::WindowStateChange || !isMinimized()) return;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const QWidget* blocked = TForm::MainForm();
+                if (isVisible() && isMinimized() && !(blocked && blocked->isMinimized()))
+                    showNormal();
+            },
+            Qt::QueuedConnection);
     }
 };
 
