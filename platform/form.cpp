@@ -9,6 +9,7 @@
 #include "platform/close_box_watch.h"
 #include "platform/image.h"
 #include "platform/palette.h"
+#include "platform/placement.h"
 
 namespace {
 
@@ -58,6 +59,37 @@ void TForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
 }
 
+void TForm::setVisible(bool visible) {
+    if (visible) placeAsItOpens(QEvent::Show);
+    QWidget::setVisible(visible);
+}
+
+void TForm::placeAsItOpens(QEvent::Type happened) {
+    switch (opening_) {
+        case Opening::NotShown:
+            // Placed before its native window is made, a window keeps its position as that of
+            // its frame's top-left corner, as the window manager draws it.
+            if (happened != QEvent::Show) return;
+            KeepOnItsScreen(*this);
+            opening_ = Opening::Framing;
+            return;
+        case Opening::Framing:
+            if (happened != QEvent::Expose) return;
+            KeepOnItsScreen(*this);
+            opening_ =
+                windowHandle()->frameMargins().isNull() ? Opening::LateFrame : Opening::Placed;
+            return;
+        case Opening::LateFrame:
+            // The window manager tells the frame once it has put the window in it, and moves it.
+            if (happened != QEvent::Move) return;
+            KeepOnItsScreen(*this);
+            opening_ = Opening::Placed;
+            return;
+        case Opening::Placed:
+            return;
+    }
+}
+
 void TForm::showEvent(QShowEvent* event) {
     // The native window exists by now but is not yet exposed, so no paint request is missed.
     if (!closeBox_ && windowHandle()) {
@@ -74,7 +106,12 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == windowHandle()) {
         switch (event->type()) {
             case QEvent::Expose:
-                if (windowHandle()->isExposed() && OnPaint) OnPaint(this);
+                if (!windowHandle()->isExposed()) break;
+                placeAsItOpens(QEvent::Expose);
+                if (OnPaint) OnPaint(this);
+                break;
+            case QEvent::Move:
+                placeAsItOpens(QEvent::Move);
                 break;
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonRelease:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QList>
 #include <QSize>
 #include <QWidget>
@@ -14,7 +15,8 @@ class TImage;
 // A top-level window. OnPaint runs only when the window system asks for the window to be drawn
 // (first show, uncovering, restoring), never because a child repainted itself. Its colours are
 // the layout's whatever the desktop's theme, and it keeps its size in logical pixels when it
-// moves to a screen of another scale.
+// moves to a screen of another scale. It opens where it was put if the whole of it fits on that
+// screen, else as near there as it does fit.
 class TForm : public QWidget {
 public:
     TForm();
@@ -24,6 +26,8 @@ public:
     static TForm* MainForm();
 
     std::function<void(TObject* Sender)> OnPaint;
+
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -35,4 +39,9 @@ private:
     std::unique_ptr<CloseBoxWatch> closeBox_;  // made with the watching, at the first show
     QSize logicalSize_;                        // as of the last resize at an unchanged scale
     qreal scale_ = 0;
+    // Fitted to its screen before its native window is made, with the window alone; again at
+    // the first exposure, by when the window manager has framed it; and, if its frame was not
+    // known yet, once more at the move that follows.
+    enum class Opening { NotShown, Framing, LateFrame, Placed } opening_ = Opening::NotShown;
+    void placeAsItOpens(QEvent::Type happened);
 };
