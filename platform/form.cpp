@@ -93,6 +93,10 @@ void TForm::placeAsItOpens(QEvent::Type happened) {
 void TForm::showEvent(QShowEvent* event) {
     // The native window exists by now but is not yet exposed, so no paint request is missed.
     if (!closeBox_ && windowHandle()) {
+        // At a scale such as 150 % the toolkit gives the window manager a resize step of two
+        // device pixels counted from a base size of -2: fluxbox then makes the window 65534
+        // pixels wide. Counted from nothing, the step does no harm.
+        windowHandle()->setBaseSize(QSize(0, 0));
         windowHandle()->installEventFilter(this);
         // No meta-object of its own, so findChildren<TImage*> would match every widget.
         for (QWidget* child : findChildren<QWidget*>())
