@@ -10,6 +10,7 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -249,12 +250,19 @@ std::optional<Window> X11Session::FindWindow(const std::string& title, pid_t pid
 Screenshot X11Session::Capture(Window window) {
     XWindowAttributes attributes;
     XGetWindowAttributes(display_, window, &attributes);
+    // Only what lies on the screen can be read: of a window larger than the screen, the part
+    // from its top-left corner to the screen's edge.
+    int x = 0, y = 0;
+    ClientOrigin(window, x, y);
+    const ScreenRect screen = ScreenArea();
+    const int width = std::min(attributes.width, screen.right() - std::max(x, 0));
+    const int height = std::min(attributes.height, screen.bottom() - std::max(y, 0));
     Screenshot shot;
-    XImage* image =
-        XGetImage(display_, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (width <= 0 || height <= 0) return shot;
+    XImage* image = XGetImage(display_, window, 0, 0, width, height, AllPlanes, ZPixmap);
     if (!image) return shot;
-    shot.width = attributes.width;
-    shot.height = attributes.height;
+    shot.width = width;
+    shot.height = height;
     shot.rgb.resize(static_cast<std::size_t>(shot.width) * shot.height);
     for (int y = 0; y < shot.height; ++y)
         for (int x = 0; x < shot.width; ++x)
@@ -326,6 +334,26 @@ bool X11Session::SyncWithWindowManager(std::chrono::milliseconds timeout) {
     XDestroyWindow(display_, probe);
     XSync(display_, False);
     return answered;
+}
+
+void X11Session::WatchWindowsBeingMade() {
+    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+    XSync(display_, False);
+}
+
+std::optional<ScreenRect> X11Session::MadeWith(Window window) {
+    XSync(display_, False);
+    while (XPending(display_)) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (event.type == CreateNotify && event.xcreatewindow.parent == DefaultRootWindow(display_))
+            made_.emplace_back(event.xcreatewindow.window,
+                               ScreenRect{event.xcreatewindow.x, event.xcreatewindow.y,
+                                          event.xcreatewindow.width, event.xcreatewindow.height});
+    }
+    for (const auto& [made, rect] : made_)
+        if (made == window) return rect;
+    return std::nullopt;
 }
 
 void X11Session::SetResources(const std::string& resources) {

@@ -105,7 +105,7 @@ public:
     bool Viewable(Window window);
     // The sizes of the icons the window carries for task bars, as width x height pairs.
     std::vector<std::pair<int, int>> IconSizes(Window window);
-    // The window's client area as the screen shows it.
+    // The window's client area as the screen shows it, as far as it lies on the screen.
     Screenshot Capture(Window window);
     // The client area's size in pixels.
     void WindowSize(Window window, int& width, int& height);
@@ -122,6 +122,10 @@ public:
     // Returns once the window manager has dealt with every request sent to it before: it has
     // taken in a window of the test's own. False if it did not in time.
     bool SyncWithWindowManager(std::chrono::milliseconds timeout);
+    // From now on, notes the place and size each new top-level window is made with.
+    void WatchWindowsBeingMade();
+    // The place and size the window was made with, if it was made while watched.
+    std::optional<ScreenRect> MadeWith(Window window);
     // Sets the X resources (RESOURCE_MANAGER) that toolkits read as they start, such as
     // "Xft.dpi:\t192\n".
     void SetResources(const std::string& resources);
@@ -140,6 +144,7 @@ public:
 
 private:
     Display* display_ = nullptr;
+    std::vector<std::pair<Window, ScreenRect>> made_;
 };
 
 // A window manager on a test's own X server, as a player's desktop has one, with a home of its
