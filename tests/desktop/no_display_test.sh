@@ -67,13 +67,14 @@ check "the Wayland plugin under its other name" "$work/renamed/dravik" \
 check "no X11 plugin" "$work/bare/dravik" "reinstall the package $x11_package" DISPLAY="${DISPLAY:-:987}"
 check "no Wayland plugin" "$work/bare/dravik" "install the package $wayland_package" \
     WAYLAND_DISPLAY=wayland-0 XDG_RUNTIME_DIR="$work/runtime"
+named="the toolkit's platform \"wayland\" (named by QT_QPA_PLATFORM)"
 check "Wayland named, no plugin" "$work/bare/dravik" \
-    "platform \"wayland\" (named by QT_QPA_PLATFORM) needs the toolkit's Wayland plugin, which is not installed: install the package $wayland_package" \
+    "$named needs the toolkit's Wayland plugin, which is not installed: install the package $wayland_package" \
     QT_QPA_PLATFORM=wayland XDG_RUNTIME_DIR="$work/runtime"
 check "Wayland then X11 named, no plugins" "$work/bare/dravik" "install the package $wayland_package" \
     "QT_QPA_PLATFORM=wayland;xcb" XDG_RUNTIME_DIR="$work/runtime"
 check "X11 named, no plugin" "$work/bare/dravik" "reinstall the package $x11_package" \
     QT_QPA_PLATFORM=xcb DISPLAY="${DISPLAY:-:987}"
-check "Wayland named, plugin there" "$game" "the toolkit's platform \"wayland\" (named by QT_QPA_PLATFORM) cannot start" \
-    QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=no-such-display XDG_RUNTIME_DIR="$work/runtime"
+check "Wayland named, plugin there" "$game" "$named cannot start" QT_QPA_PLATFORM=wayland \
+    WAYLAND_DISPLAY=no-such-display XDG_RUNTIME_DIR="$work/runtime"
 finish "no display"
