@@ -191,7 +191,10 @@ TEST_P(UnderAWindowManager, TheMessageBoxComesBackWhereItWasWithItsWindow) {
         << testing::PrintToString(Origin(window)) << ", not " << testing::PrintToString(windowAt);
     Dismiss(*box);
 
-    // The next message's box is centred like the first: a left click on the mine says it again.
+    // The next message's box is centred like the first: a left click on the mine says it again,
+    // once the window has the focus back and so takes the click itself.
+    ASSERT_TRUE(WaitUntil([&] { return Active() == window; }, 5s))
+        << "the window did not get the focus back";
     x.Press(1);
     x.Release(1);
     const std::optional<Window> next = x.FindWindow("dravik", game->Pid(), 5s);

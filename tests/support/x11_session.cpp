@@ -203,13 +203,20 @@ PrivateXServer::PrivateXServer(const std::string& screen) {
                    "-nolisten", "local", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
+        // The server that answers must be this one, as the lock file it holds says, not one
+        // that another test started for the same number a moment before.
+        const auto ours = [&] {
+            std::ifstream lock("/tmp/.X" + std::to_string(number) + "-lock");
+            long holder = 0;
+            return lock >> holder && holder == pid_;
+        };
         bool exited = false;
         const bool ready = WaitUntil(
             [&] {
                 if (waitpid(pid_, nullptr, WNOHANG) == pid_) return exited = true;
                 ::Display* probe = XOpenDisplay(name.c_str());
                 if (probe) XCloseDisplay(probe);
-                return probe != nullptr;
+                return probe != nullptr && ours();
             },
             std::chrono::seconds(10));
         if (ready && !exited)
