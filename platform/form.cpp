@@ -65,29 +65,19 @@ void TForm::setVisible(bool visible) {
 }
 
 void TForm::placeAsItOpens(QEvent::Type happened) {
-    switch (opening_) {
-        case Opening::NotShown:
-            // Placed before its native window is made, a window keeps its position as that of
-            // its frame's top-left corner, as the window manager draws it.
-            if (happened != QEvent::Show) return;
-            KeepOnItsScreen(*this);
-            opening_ = Opening::Framing;
-            return;
-        case Opening::Framing:
-            if (happened != QEvent::Expose) return;
-            KeepOnItsScreen(*this);
-            opening_ =
-                windowHandle()->frameMargins().isNull() ? Opening::LateFrame : Opening::Placed;
-            return;
-        case Opening::LateFrame:
-            // The window manager tells the frame once it has put the window in it, and moves it.
-            if (happened != QEvent::Move) return;
-            KeepOnItsScreen(*this);
-            opening_ = Opening::Placed;
-            return;
-        case Opening::Placed:
-            return;
-    }
+    // Each step waits for its own event: the show, before the native window is made, when the
+    // position given is that of the frame's top-left corner as the window manager draws it; the
+    // first exposure, by when the window manager has framed the window; and, where the frame was
+    // not known by then, the move with which the window manager puts the window in it.
+    constexpr QEvent::Type awaited[] = {QEvent::Show, QEvent::Expose, QEvent::Move};
+    if (opening_ == Opening::Placed || happened != awaited[static_cast<int>(opening_)]) return;
+    KeepOnItsScreen(*this);
+    if (opening_ == Opening::NotShown)
+        opening_ = Opening::Framing;
+    else if (opening_ == Opening::Framing && windowHandle()->frameMargins().isNull())
+        opening_ = Opening::LateFrame;
+    else
+        opening_ = Opening::Placed;
 }
 
 void TForm::showEvent(QShowEvent* event) {

@@ -41,7 +41,7 @@ private:
     qreal scale_ = 0;
     // Fitted to its screen before its native window is made, with the window alone; again at
     // the first exposure, by when the window manager has framed it; and, if its frame was not
-    // known yet, once more at the move that follows.
+    // known yet, once more at the move that follows. In that order.
     enum class Opening { NotShown, Framing, LateFrame, Placed } opening_ = Opening::NotShown;
     void placeAsItOpens(QEvent::Type happened);
 };
