@@ -286,15 +286,17 @@ TEST_P(RealWindowOnAScreen, OpensAtItsDesignedPlaceOrAsNearAsAllOfItFits) {
                  made->y == 0))
         << "made at " << made->x << ", " << made->y << ", " << made->width << " x " << made->height;
     // Painted: the board's first cell and the side panel, which lie on even the smallest screen.
+    Screenshot shot;
     ASSERT_TRUE(WaitUntil(
         [&] {
-            const Screenshot shot = window.Shot();
+            shot = window.Shot();
             return shot.width > window.Device(380) && shot.height > window.Device(200) &&
                    window.Board(shot, 25, 25) == Black && window.Board(shot, 35, 35) == White &&
                    window.Client(shot, 380, 200) == ButtonFace;
         },
         10s))
-        << "the board was never painted";
+        << "the board was never painted: " << shot.width << " x " << shot.height
+        << " device pixels seen";
 
     // The frame's top-left corner was put at (192, 107) in logical pixels.
     const ScreenRect area = x.WorkArea();
