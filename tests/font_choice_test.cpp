@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -59,8 +60,17 @@ public:
     // The faces asked for that this system does not have.
     const std::vector<std::string>& Missing() const { return missing_; }
     std::vector<std::string> Environment() const {
-        return {"FONTCONFIG_FILE=" + (folder_ / "fonts.conf").string(), "HOME=" + folder_.string()};
+        std::vector<std::string> environment{"FONTCONFIG_FILE=" + (folder_ / "fonts.conf").string(),
+                                             "HOME=" + folder_.string()};
+        // With no font at all the toolkit measures every text as if it lay 100000 pixels away,
+        // and the board's canvas asks for a picture that large (40 GB) for each number: the
+        // system's allocator refuses, while the sanitizer's would end the program instead.
+        if (const char* sanitizer = std::getenv("ASAN_OPTIONS"); sanitizer && Empty())
+            environment.push_back(std::string("ASAN_OPTIONS=") + sanitizer +
+                                  ":allocator_may_return_null=1");
+        return environment;
     }
+    bool Empty() const { return fs::is_empty(folder_ / "fonts"); }
     std::string ErrorLog() const { return (folder_ / "stderr").string(); }
 
 private:
@@ -183,7 +193,10 @@ TEST(FontChoice, WithoutAChineseFaceTheGameSaysOnceWhatToInstallAndPlays) {
         ASSERT_TRUE(game.Shown()) << name << ": the board was never painted";
         int ox = 0, oy = 0;
         x.ClientOrigin(game.Handle(), ox, oy);
-        const auto board = [&](int bx, int by) { return game.Shot().at(1 + bx, 1 + by); };
+        const auto board = [&](int bx, int by) {
+            const Screenshot shot = game.Shot();  // empty once the window has gone
+            return shot.width > 1 + bx && shot.height > 1 + by ? shot.at(1 + bx, 1 + by) : 0u;
+        };
         const auto cellX = [&](int c) { return ox + 1 + 20 * c + 15; };
         const auto cellY = [&](int r) { return oy + 1 + 20 * r + 15; };
 
