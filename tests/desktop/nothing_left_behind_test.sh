@@ -32,7 +32,8 @@ play() {
             fi
         done
     done
-    timeout 10 sh -c "while [ \$(xdotool search --onlyvisible --name '^dravik\$' | wc -l) -gt 1 ]; do sleep 0.1; done"
+    timeout 10 sh -c "while [ \$(xdotool search --onlyvisible --name '^dravik\$' | wc -l) -gt 1 ]; do sleep 0.1; done" ||
+        fail "the message box did not close on Return"
     xdotool mousemove $((X + 328 + 37)) $((Y + 359 + 20)) click 1  # 開始
     xdotool mousemove $((X + 416 + 37)) $((Y + 359 + 20)) click 1  # 關閉
 }
@@ -64,8 +65,10 @@ check_session() {
     local x11=(DISPLAY="$DISPLAY")
     [ -z "${XAUTHORITY:-}" ] || x11+=(XAUTHORITY="$XAUTHORITY")
     # In the sanitizer build the leak checker cannot work under strace (its own thread at exit
-    # would count as a process started); the sanitizer's own tests check for leaks.
-    env -i PATH=/usr/bin:/bin "${x11[@]}" HOME="$work/home" TMPDIR="$work/tmp" "${desktop[@]}" \
+    # would count as a process started); the sanitizer's own tests check for leaks. The locale
+    # is a UTF-8 one, as every session's is: in the bare C locale the toolkit (6.8 on) says it
+    # has switched to C.UTF-8.
+    env -i PATH=/usr/bin:/bin LANG=C.UTF-8 "${x11[@]}" HOME="$work/home" TMPDIR="$work/tmp" "${desktop[@]}" \
         ASAN_OPTIONS=detect_leaks=0 \
         strace -f -qq -z -o "$work/trace" -e trace="$traced" "$game_exe" >"$work/out" 2>&1 &
     local tracer=$!

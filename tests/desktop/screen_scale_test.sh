@@ -8,7 +8,9 @@
 source "$(dirname "$0")/checks.sh"
 game=$1
 
-session=(PATH=/usr/bin:/bin HOME="$work" DISPLAY="$DISPLAY")
+# A UTF-8 locale, as every session has: in the bare C locale the toolkit (6.8 on) says first that
+# it has switched to C.UTF-8.
+session=(PATH=/usr/bin:/bin LANG=C.UTF-8 HOME="$work" DISPLAY="$DISPLAY")
 [ -z "${XAUTHORITY:-}" ] || session+=(XAUTHORITY="$XAUTHORITY")
 
 for scale in 0 -2 nan 0.001 100 1e9 inf; do
