@@ -96,6 +96,9 @@ public:
     void WindowSize(Window window, int& width, int& height);
     // Root coordinates of the client area's top-left pixel.
     void ClientOrigin(Window window, int& x, int& y);
+    // Lays another window over the whole client area and takes it away again, as when the player
+    // moves a window across the game's: the window system then asks for the area to be redrawn.
+    void CoverAndUncover(Window window);
     // Moves a top-level window, as a window manager or the player dragging it would.
     void MoveWindow(Window window, int rootX, int rootY);
     void MovePointer(int rootX, int rootY);
