@@ -62,15 +62,8 @@ public:
     std::vector<std::string> Environment() const {
         std::vector<std::string> environment{"FONTCONFIG_FILE=" + (folder_ / "fonts.conf").string(),
                                              "HOME=" + folder_.string()};
-        // With no font at all the toolkit measures every text as if it lay 100000 pixels away,
-        // and the board's canvas asks for a picture that large (40 GB) for each number: the
-        // system's allocator refuses, while the sanitizer's would end the program instead.
-        if (const char* sanitizer = std::getenv("ASAN_OPTIONS"); sanitizer && Empty())
-            environment.push_back(std::string("ASAN_OPTIONS=") + sanitizer +
-                                  ":allocator_may_return_null=1");
         return environment;
     }
-    bool Empty() const { return fs::is_empty(folder_ / "fonts"); }
     std::string ErrorLog() const { return (folder_ / "stderr").string(); }
 
 private:
