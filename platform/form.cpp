@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QWindow>
 
 #include "platform/accessibility.h"
@@ -45,7 +46,9 @@ TForm* TForm::MainForm() {
 }
 
 void TForm::resizeEvent(QResizeEvent* event) {
-    const qreal scale = devicePixelRatioF();
+    // The scale of the screen the window is on now: Qt 6.8 delivers the resize of a move to a
+    // screen of another scale before the window's own ratio follows, while its screen already has.
+    const qreal scale = screen() ? screen()->devicePixelRatio() : devicePixelRatioF();
     if (scale_ != 0 && scale != scale_ && logicalSize_.isValid() && size() != logicalSize_) {
         // The window went to a screen of another scale and the window system kept its size in
         // device pixels, which would cut the layout short or leave it lost in space: it keeps its

@@ -7,8 +7,9 @@
 source "$(dirname "$0")/checks.sh"
 build=$1 expected=$2
 game=
-# Called at the end, through checks.sh's list.
-# shellcheck disable=SC2317
+# Called at the end, through checks.sh's list (hence the directives: unreachable to shellcheck
+# up to 0.10, never invoked to 0.11 and later).
+# shellcheck disable=SC2317,SC2329
 stop_game() { [ -z "$game" ] || kill "$game" 2>/dev/null; }
 on_exit+=(stop_game)
 

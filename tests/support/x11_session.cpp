@@ -370,6 +370,23 @@ void X11Session::SetResources(const std::string& resources) {
     XSync(display_, False);
 }
 
+void X11Session::CoverAndUncover(Window window) {
+    int x = 0, y = 0, width = 0, height = 0;
+    ClientOrigin(window, x, y);
+    WindowSize(window, width, height);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;  // placed where asked, with or without a window manager
+    attributes.background_pixel = BlackPixel(display_, DefaultScreen(display_));
+    const Window cover =
+        XCreateWindow(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                      CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(display_, cover);
+    XSync(display_, False);
+    XDestroyWindow(display_, cover);
+    XSync(display_, False);
+}
+
 void X11Session::MoveWindow(Window window, int rootX, int rootY) {
     XMoveWindow(display_, window, rootX, rootY);
     XSync(display_, False);

@@ -129,6 +129,9 @@ public:
     // Sets the X resources (RESOURCE_MANAGER) that toolkits read as they start, such as
     // "Xft.dpi:\t192\n".
     void SetResources(const std::string& resources);
+    // Lays another window over the whole client area and takes it away again, as when the player
+    // moves a window across the game's: the window system then asks for the area to be redrawn.
+    void CoverAndUncover(Window window);
     // Moves a top-level window, as a window manager or the player dragging it would.
     void MoveWindow(Window window, int rootX, int rootY);
     void MovePointer(int rootX, int rootY);
