@@ -17,13 +17,25 @@ struct FreeReply {
 template <typename Reply>
 using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
 
-enum AtomName { SupportingWmCheck, WmName, Utf8String, WindowType, TypeToolbar, TypeDialog, Atoms };
+enum AtomName {
+    SupportingWmCheck,
+    WmName,
+    Utf8String,
+    WindowType,
+    TypeToolbar,
+    TypeDialog,
+    State,
+    StateModal,
+    Atoms
+};
 constexpr std::array<const char*, Atoms> AtomNames = {"_NET_SUPPORTING_WM_CHECK",
                                                       "_NET_WM_NAME",
                                                       "UTF8_STRING",
                                                       "_NET_WM_WINDOW_TYPE",
                                                       "_NET_WM_WINDOW_TYPE_TOOLBAR",
-                                                      "_NET_WM_WINDOW_TYPE_DIALOG"};
+                                                      "_NET_WM_WINDOW_TYPE_DIALOG",
+                                                      "_NET_WM_STATE",
+                                                      "_NET_WM_STATE_MODAL"};
 
 // One window's property, or nothing.
 ReplyPtr<xcb_get_property_reply_t> Property(xcb_connection_t* c, xcb_window_t window,
@@ -47,7 +59,7 @@ std::string_view WindowManagerName(xcb_connection_t* c, xcb_window_t root,
 
 }  // namespace
 
-void GiveBoxAnUnminimisableType(QWidget& box) {
+void DescribeBoxToWindowManager(QWidget& box) {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !x11->connection())
         return;
@@ -65,12 +77,21 @@ void GiveBoxAnUnminimisableType(QWidget& box) {
             xcb_intern_atom_reply(c, cookies[i], nullptr));
         atom[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     }
+    // Modal to the window manager as to the player: the window keeps its input from its controls
+    // itself, so the toolkit, which marks only the windows it blocks for, would not say so. The
+    // toolkit adds its own states to these as it maps the box.
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, window, atom[State], XCB_ATOM_ATOM, 32, 1,
+                        &atom[StateModal]);
     const ReplyPtr<xcb_get_geometry_reply_t> where(xcb_get_geometry_reply(c, geometry, nullptr));
-    if (!where) return;
+    if (!where) {
+        xcb_flush(c);
+        return;
+    }
     ReplyPtr<xcb_get_property_reply_t> name;
-    if (WindowManagerName(c, where->root, atom, name) != "Openbox") return;
-    const std::array<xcb_atom_t, 2> types = {atom[TypeToolbar], atom[TypeDialog]};
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atom[WindowType], XCB_ATOM_ATOM, 32,
-                        types.size(), types.data());
+    if (WindowManagerName(c, where->root, atom, name) == "Openbox") {
+        const std::array<xcb_atom_t, 2> types = {atom[TypeToolbar], atom[TypeDialog]};
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atom[WindowType], XCB_ATOM_ATOM, 32,
+                            types.size(), types.data());
+    }
     xcb_flush(c);
 }

@@ -60,7 +60,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override {
         // The window exists by now, but is not mapped yet.
-        if (!event->spontaneous()) GiveBoxAnUnminimisableType(*this);
+        if (!event->spontaneous()) DescribeBoxToWindowManager(*this);
         QMessageBox::showEvent(event);  // the box settles its size here
         // A box restored with its window is shown again by the window system, where it was.
         if (event->spontaneous()) return;
@@ -98,7 +98,6 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const QString& Text) {
     TForm* owner = TForm::MainForm();
     auto box = std::make_unique<TMessageBox>(
         ApplicationTitle(QCoreApplication::applicationFilePath()), Text, owner);
-    box->setWindowModality(Qt::ApplicationModal);
     box->setPalette(LayoutPalette());
     if (owner) box->setFont(owner->font());
     return box;
@@ -115,7 +114,10 @@ void ShowMessage(const QString& Text) {
     // last message, as its child, and shows it again with the next text.
     TForm* owner = TForm::MainForm();
     if (!owner) {
-        MakeMessageBox(Text)->exec();
+        // With no window to block, the toolkit's own modality is all there is to it.
+        const std::unique_ptr<QMessageBox> box = MakeMessageBox(Text);
+        box->setWindowModality(Qt::ApplicationModal);
+        box->exec();
         return;
     }
     // Every box is made by MakeMessageBox, so a box of the window is one of ours.
@@ -123,7 +125,7 @@ void ShowMessage(const QString& Text) {
         owner->findChild<QMessageBox*>(QString(), Qt::FindDirectChildrenOnly));
     if (!box) box = static_cast<TMessageBox*>(MakeMessageBox(Text).release());
     box->setText(Text);
-    box->exec();
+    owner->ShowBox(*box);
     box->LetGoOfWindow();
 }
 
