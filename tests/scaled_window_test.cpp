@@ -6,7 +6,11 @@
 #include <X11/keysym.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "support/x11_session.h"
 
@@ -218,5 +222,122 @@ TEST(RealWindowBetweenScreens, KeepsItsLayoutOnAMonitorOfAnotherScale) {
         << "back on the 100 % monitor the window is " << w << " x " << h;
     CloseWithTheButton(window, game);
 }
+
+// A screen too small for the window at its scale, or not, under a window manager or none.
+struct SmallScreen {
+    const char* name;
+    const char* screen;  // Xvfb's
+    double scale;
+    bool fontDpi;  // the scale comes from the fonts' dots per inch (Xft.dpi), not QT_SCALE_FACTOR
+};
+void PrintTo(const SmallScreen& small, std::ostream* out) {
+    *out << small.name;
+}
+using OnAScreen = std::tuple<SmallScreen, std::optional<WindowManager::Kind>>;
+
+// Along one side of the frame: at its designed place, or moved only so far as to end at the far
+// edge of the area; where it is longer than the area, starting where the area starts. Rounding
+// at a fractional scale may leave a device pixel or three either way.
+testing::AssertionResult PlacedAlong(const char* side, int start, int length, int designed, int low,
+                                     int room, int slack) {
+    if (length > room) {
+        if (start == low) return testing::AssertionSuccess();
+        return testing::AssertionFailure()
+               << side << ": longer than the area (" << length << " > " << room
+               << ") but starts at " << start << ", not " << low;
+    }
+    if (start < low || start + length > low + room)
+        return testing::AssertionFailure() << side << ": " << start << " + " << length
+                                           << " is not inside " << low << " + " << room;
+    if (std::abs(start - designed) <= slack || low + room - (start + length) <= 2 * slack)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << side << ": at " << start << ", neither at its designed "
+                                       << designed << " nor against the far edge " << low + room;
+}
+
+class RealWindowOnAScreen : public testing::TestWithParam<OnAScreen> {};
+
+TEST_P(RealWindowOnAScreen, OpensAtItsDesignedPlaceOrAsNearAsAllOfItFits) {
+    const auto& [small, kind] = GetParam();
+    PrivateXServer server(small.screen);
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    X11Session x(server.Display());
+    ASSERT_TRUE(x.ParkPointer());
+    std::vector<std::string> environment{"DISPLAY=" + server.Display()};
+    if (small.fontDpi)
+        x.SetResources("Xft.dpi:\t" + std::to_string(std::lround(96 * small.scale)) + "\n");
+    else
+        environment.push_back("QT_SCALE_FACTOR=" + std::to_string(small.scale));
+    std::optional<WindowManager> windowManager;
+    if (kind) {
+        windowManager.emplace(*kind, server.Display());
+        ASSERT_TRUE(windowManager->Ready(x, 10s)) << WindowManager::Name(*kind) << " did not start";
+    }
+    x.WatchWindowsBeingMade();
+    GameProcess game(DRAVIK_EXECUTABLE, {{}, {}, environment});
+    ScaledWindow window(x, game, small.scale);
+    ASSERT_TRUE(window.Find()) << "no window \"Dravik\" appeared";
+    // Made where it fits, before any frame is known: it never shows where it does not.
+    const std::optional<ScreenRect> made = x.MadeWith(window.Id());
+    ASSERT_TRUE(made) << "the window was not seen being made";
+    const ScreenRect screen = x.ScreenArea();
+    EXPECT_TRUE(screen.contains(*made) ||
+                (made->width > screen.width && made->height > screen.height && made->x == 0 &&
+                 made->y == 0))
+        << "made at " << made->x << ", " << made->y << ", " << made->width << " x " << made->height;
+    // Painted: the board's first cell and the side panel, which lie on even the smallest screen.
+    Screenshot shot;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            shot = window.Shot();
+            return shot.width > window.Device(380) && shot.height > window.Device(200) &&
+                   window.Board(shot, 25, 25) == Black && window.Board(shot, 35, 35) == White &&
+                   window.Client(shot, 380, 200) == ButtonFace;
+        },
+        10s))
+        << "the board was never painted: " << shot.width << " x " << shot.height
+        << " device pixels seen";
+
+    // The frame's top-left corner was put at (192, 107) in logical pixels.
+    const ScreenRect area = x.WorkArea();
+    const int designedX = static_cast<int>(std::lround(192 * small.scale));
+    const int designedY = static_cast<int>(std::lround(107 * small.scale));
+    // The frame's sizes reach the toolkit rounded to logical pixels.
+    const int slack = small.scale == 1 ? 0 : 2;
+    ScreenRect frame;
+    testing::AssertionResult across = testing::AssertionFailure(), down = across;
+    // It may take a move or two to settle, once the window manager has framed it.
+    WaitUntil(
+        [&] {
+            frame = x.FrameGeometry(window.Id());
+            across =
+                PlacedAlong("across", frame.x, frame.width, designedX, area.x, area.width, slack);
+            down =
+                PlacedAlong("down", frame.y, frame.height, designedY, area.y, area.height, slack);
+            return across && down;
+        },
+        5s);
+    EXPECT_TRUE(across);
+    EXPECT_TRUE(down);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SmallScreens, RealWindowOnAScreen,
+    testing::Combine(
+        testing::Values(SmallScreen{"At1366x768Percent150", "1366x768x24", 1.5, false},
+                        SmallScreen{"At1280x1024With192DpiFonts", "1280x1024x24", 2.0, true},
+                        SmallScreen{"At1280x1024Percent100", "1280x1024x24", 1.0, false},
+                        SmallScreen{"SmallerThanTheWindowAt800x600Percent200", "800x600x24", 2.0,
+                                    false}),
+        testing::Values(std::optional(WindowManager::Openbox),
+                        std::optional(WindowManager::Fluxbox),
+                        std::optional<WindowManager::Kind>())),
+    [](const testing::TestParamInfo<OnAScreen>& info) {
+        const std::optional<WindowManager::Kind> kind = std::get<1>(info.param);
+        const char* under = !kind                             ? "WithoutAWindowManager"
+                            : *kind == WindowManager::Openbox ? "UnderOpenbox"
+                                                              : "UnderFluxbox";
+        return std::string(std::get<0>(info.param).name) + under;
+    });
 
 }  // namespace
