@@ -9,17 +9,20 @@
 
 namespace {
 
-// The start of a span of `length` that lies inside [low, low + room), moved as little as it can
-// be; a span longer than the room starts where the room does.
-int PlaceAlong(int start, int length, int low, int room) {
-    return std::max(low, std::min(start, low + room - length));
+// The start of the span [start, end] moved as little as it can be to lie inside [low, high]; a
+// span longer than that starts at low. In 64 bits: at an absurd scale a screen's area reaches the
+// ends of int, and its width no longer fits one.
+int PlaceAlong(int start, int end, int low, int high) {
+    const qint64 length = qint64{end} - start + 1;
+    return static_cast<int>(
+        std::max<qint64>(low, std::min<qint64>(start, qint64{high} + 1 - length)));
 }
 
 }  // namespace
 
 QPoint PlaceInside(const QRect& frame, const QRect& area) {
-    return {PlaceAlong(frame.left(), frame.width(), area.left(), area.width()),
-            PlaceAlong(frame.top(), frame.height(), area.top(), area.height())};
+    return {PlaceAlong(frame.left(), frame.right(), area.left(), area.right()),
+            PlaceAlong(frame.top(), frame.bottom(), area.top(), area.bottom())};
 }
 
 void KeepOnItsScreen(QWidget& window) {
@@ -33,6 +36,7 @@ void KeepOnItsScreen(QWidget& window) {
     // At a scale such as 150 % the frame and the area reach us rounded to whole logical pixels, a
     // device pixel or so off: a logical pixel's room all round keeps the real frame inside.
     const qreal scale = screen->devicePixelRatio();
+    if (!(scale > 0) || !std::isfinite(scale)) return;  // no window is shown at such a scale
     const int leeway = scale == std::floor(scale) ? 0 : 1;
     frame.adjust(-leeway, -leeway, leeway, leeway);
     const QPoint place = PlaceInside(frame, screen->availableGeometry()) + QPoint(leeway, leeway);
