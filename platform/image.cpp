@@ -68,7 +68,7 @@ void TImage::coverCheck() {
                                               scale == std::floor(scale));
 }
 
-void TImage::paintEvent(QPaintEvent* event) {
+void TImage::paintEvent(QPaintEvent*) {
     pending_ = QRect();
     if (!canvas_) return;
     const bool opaque = testAttribute(Qt::WA_OpaquePaintEvent);
@@ -78,8 +78,11 @@ void TImage::paintEvent(QPaintEvent* event) {
         return;
     }
     QPainter painter(this);
-    const QRect area = event->rect().intersected(canvas_->Bitmap().rect());
-    painter.drawImage(area.topLeft(), canvas_->Bitmap(), area);
+    // The whole bitmap, which the toolkit clips to the area to be repainted, rather than the
+    // area's part of it: at a fractional scale Qt 6.8 lays a part's pixels out from the part's own
+    // corner, so a part whose corner falls between two device pixels would show its lines a device
+    // pixel away from where a paint of the whole put them.
+    painter.drawImage(QPoint(), canvas_->Bitmap());
 }
 
 bool TImage::isUnder(QPoint windowPos) const {
