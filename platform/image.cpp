@@ -81,9 +81,16 @@ TCanvas& TImage::createCanvas() {
 void TImage::changed(const QRect& area) {
     // Thousands of figures may change the bitmap before one repaint, so a change costs a look at
     // a few rectangles and no call into the toolkit, but the first of a repaint's.
-    const QRect part(QPoint(std::max(area.left(), 0), std::max(area.top(), 0)),
-                     QPoint(std::min(area.right(), bitmapSize_.width() - 1),
-                            std::min(area.bottom(), bitmapSize_.height() - 1)));
+    if (changes_.empty()) {
+        // At a fractional scale the toolkit rounds a repaint area to device pixels, and may
+        // leave out one at its edge that shows a changed bitmap pixel: the area is asked for a
+        // pixel wider all round.
+        const qreal scale = devicePixelRatioF();
+        margin_ = scale == std::floor(scale) ? 0 : 1;
+    }
+    const QRect part(QPoint(std::max(area.left() - margin_, 0), std::max(area.top() - margin_, 0)),
+                     QPoint(std::min(area.right() + margin_, bitmapSize_.width() - 1),
+                            std::min(area.bottom() + margin_, bitmapSize_.height() - 1)));
     if (part.isEmpty()) return;
     if (changes_.empty()) {
         // The window's next repaint comes as an update request; just before the toolkit acts

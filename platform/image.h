@@ -60,6 +60,7 @@ private:
     };
     std::vector<Change> changes_;
     std::size_t last_ = 0;       // the one the last change joined
+    int margin_ = 0;             // each change is asked for this much wider
     QPointer<QWidget> watched_;  // the window whose repaints this hands its changes to
     TScaledPaint scaled_;        // the bitmap's blocks, on a screen of more than 100 %
     bool leftPressedHere_ = false;
