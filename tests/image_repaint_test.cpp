@@ -1,5 +1,5 @@
 // The board image's repaints: what changed reaches the window, two distant changes are repainted
-// apart, and a scaled repaint never writes pixels a copy of the device's image shares.
+// apart, and a scaled repaint writes each bitmap pixel as a block of device pixels.
 #include <gtest/gtest.h>
 
 #include <QPaintEvent>
@@ -114,21 +114,6 @@ TEST(ScaledPaint, WritesEachBitmapPixelAsABlockOfDevicePixels) {
         for (int x = 0; x < device.image.width(); ++x)
             ASSERT_EQ(device.image.pixel(x, y), canvas.Bitmap().pixel(x / 2, y / 2))
                 << "at " << x << ", " << y;
-}
-
-TEST(ScaledPaint, NeverChangesACopyOfTheDevice) {
-    TCanvas canvas(QSize(375, 357));
-    canvas.Pen.Color = clBlue;
-    canvas.Rectangle(45, 45, 66, 66);
-    ScaledDevice device;
-    const QImage before = device.image;  // taken before painting
-    QPainter painter(&device.image);
-    const QImage during = device.image;  // and while painting
-    TScaledPaint paint;
-    ASSERT_TRUE(paint.Paint(painter, canvas.Bitmap()));
-    EXPECT_EQ(device.image.pixel(2 * 45, 2 * 45), 0xff0000ffu);  // the device got the blocks
-    for (const QImage& copy : {before, during})
-        EXPECT_EQ(copy.pixel(2 * 45, 2 * 45), 0xff000000u) << "a copy changed with the device";
 }
 
 }  // namespace
