@@ -127,17 +127,49 @@ void TImage::changed(const QRect& area) {
 }
 
 void TImage::requestRepaint() {
+    // Rectangles that fill most of what they span together are handed over as that span: the
+    // toolkit repaints and copies one rectangle for less than several that overlap.
+    QRect span;
+    qint64 covered = 0;
+    bool pending = false;
+    for (const Change& change : changes_) {
+        span = span.isNull() ? change.area : Joined(span, change.area);
+        covered += Area(change.area);
+        pending |= !change.requested;
+    }
+    if (!pending) return;
+    if (changes_.size() > 1 && Area(span) <= 2 * covered) {
+        changes_ = {{span, true}};
+        last_ = 0;
+        update(span);
+        return;
+    }
     QRegion areas;
     for (Change& change : changes_)
         if (!change.requested) {
             areas += change.area;
             change.requested = true;
         }
-    if (!areas.isEmpty()) update(areas);
+    update(areas);
+}
+
+void TImage::showEvent(QShowEvent* event) {
+    // An exposure is painted at once, after the window's own handlers have seen it; the changes
+    // they draw are handed over first. This is shown before its window is, so its filter comes
+    // before the window's own and runs after them.
+    QWindow* native = window()->windowHandle();
+    if (native && native != exposed_) {
+        if (exposed_) exposed_->removeEventFilter(this);
+        exposed_ = native;
+        exposed_->installEventFilter(this);
+    }
+    QWidget::showEvent(event);
 }
 
 bool TImage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == watched_ && event->type() == QEvent::UpdateRequest) requestRepaint();
+    if ((watched == watched_ && event->type() == QEvent::UpdateRequest) ||
+        (watched == exposed_ && event->type() == QEvent::Expose))
+        requestRepaint();
     return QWidget::eventFilter(watched, event);
 }
 

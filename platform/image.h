@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -37,6 +38,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -62,6 +64,7 @@ private:
     std::size_t last_ = 0;       // the one the last change joined
     int margin_ = 0;             // each change is asked for this much wider
     QPointer<QWidget> watched_;  // the window whose repaints this hands its changes to
+    QPointer<QWindow> exposed_;  // and its native window, whose exposures repaint it too
     TScaledPaint scaled_;        // the bitmap's blocks, on a screen of more than 100 %
     bool leftPressedHere_ = false;
 };

@@ -90,6 +90,21 @@ TEST_F(ImageRepaint, WhatEveryReactionDrawsReachesTheWindow) {
     }
 }
 
+TEST_F(ImageRepaint, AnExposureWhoseHandlerRedrawsTheOutlinesIsPaintedOnce) {
+    QTest::mouseMove(Window(), OnCell({3, 3}));
+    QTest::mouseMove(Window(), OnCell({14, 12}));  // two red outlines, far apart
+    QCoreApplication::sendPostedEvents();
+    RepaintRecorder recorder(form->img1);
+    // The window system exposes the window; the window's paint handler turns every outline
+    // black before the exposure is painted.
+    QExposeEvent exposure(QRect(QPoint(), Window()->size()));
+    QCoreApplication::sendEvent(Window(), &exposure);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(recorder.regions.size(), 1u);
+    EXPECT_TRUE(OutlineIs(Bitmap(), {14, 12}, clBlack));
+    EXPECT_TRUE(ShowsTheBitmap(*form));
+}
+
 // A 200 % device: a painter on an image of twice the bitmap's size, scaled by two.
 struct ScaledDevice {
     QImage image{750, 714, QImage::Format_RGB32};
