@@ -23,6 +23,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 from concurrent.futures import ThreadPoolExecutor
 
@@ -106,31 +107,45 @@ def answers(display, env):
                           stderr=subprocess.DEVNULL).returncode == 0
 
 
+# Servers are started one at a time, so that two of this run's never try the same number.
+STARTING = threading.Lock()
+
+
+def holder(number):
+    """The process that holds an X display number's lock file, if any."""
+    try:
+        return int(open(f"/tmp/.X{number}-lock").read().strip())
+    except (OSError, ValueError):
+        return None
+
+
 @contextlib.contextmanager
 def x_server(percent):
     """An Xvfb of the benchmark's own, its screen the logical screen at the scale, its desktop
     font resolution set as a desktop's settings set it."""
     dpi = SCALES[percent]
     size = f"{LOGICAL_SCREEN[0] * percent // 100}x{LOGICAL_SCREEN[1] * percent // 100}x24"
-    for number in range(140, 200):
-        # A number no server holds; one that loses a race for it exits, and the next is tried.
-        if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
-            continue
-        display = f":{number}"
-        server = subprocess.Popen(["Xvfb", display, "-screen", "0", size, "-nolisten", "tcp",
-                                   "-nolisten", "local", "-noreset"],
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        env = environment(display)
-        deadline = time.monotonic() + 10
-        while server.poll() is None and time.monotonic() < deadline and not answers(display, env):
-            time.sleep(0.05)
-        time.sleep(0.1)
-        if server.poll() is None and answers(display, env):
-            break
-        server.kill()
-        server.wait()
-    else:
-        sys.exit("no X server could be started for the benchmarks")
+    with STARTING:
+        for number in range(140, 200):
+            # A number no server holds; a server that loses a race for it exits, and the next
+            # number is tried. It is ours once the display's lock file names it.
+            if holder(number) or os.path.exists(f"/tmp/.X11-unix/X{number}"):
+                continue
+            display = f":{number}"
+            server = subprocess.Popen(["Xvfb", display, "-screen", "0", size, "-nolisten", "tcp",
+                                       "-nolisten", "local", "-noreset"],
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            env = environment(display)
+            deadline = time.monotonic() + 10
+            while (server.poll() is None and time.monotonic() < deadline and
+                   not (holder(number) == server.pid and answers(display, env))):
+                time.sleep(0.05)
+            if server.poll() is None and holder(number) == server.pid and answers(display, env):
+                break
+            server.kill()
+            server.wait()
+        else:
+            sys.exit("no X server could be started for the benchmarks")
     try:
         if dpi != 96:
             subprocess.run(["xrdb", "-merge"], input=f"Xft.dpi: {dpi}\n", text=True, env=env,
