@@ -1,6 +1,7 @@
 #include "reactions.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QPushButton>
 
 #include "view/cell_geometry.h"
@@ -53,7 +54,7 @@ void BenchGame::RealBoxes(bool real) {
 }
 
 QWidget* BenchGame::Box() const {
-    return QApplication::activeModalWidget();
+    return form.ShownBox();
 }
 
 namespace {

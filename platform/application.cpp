@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QEvent>
 #include <QString>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "platform/no_window.h"
+#include "platform/screen_fit.h"
 #include "platform/session.h"
 #include "platform/translations.h"
 
@@ -21,6 +24,10 @@ struct HeldMessage {
     QString text;
 };
 
+void SayNoWindow(const QString& why) {
+    std::fprintf(stderr, "dravik: cannot open the game's window: %s.\n", qUtf8Printable(why));
+}
+
 std::vector<HeldMessage> held;
 const RuntimeFolder* runtimeFolder = nullptr;
 
@@ -28,8 +35,7 @@ void HoldStartupMessage(QtMsgType type, const QMessageLogContext& context, const
     if (type == QtFatalMsg) {
         // The toolkit found no platform to start: one line instead of its advice to reinstall,
         // and an ordinary exit instead of an abort and a core file.
-        std::fprintf(stderr, "dravik: cannot open the game's window: %s.\n",
-                     qUtf8Printable(WhyNoWindow()));
+        SayNoWindow(WhyNoWindow());
         std::_Exit(1);
     }
     if (runtimeFolder && runtimeFolder->Explains(text)) return;
@@ -37,6 +43,20 @@ void HoldStartupMessage(QtMsgType type, const QMessageLogContext& context, const
 }
 
 }  // namespace
+
+bool TApplication::ScreenCheck::eventFilter(QObject* watched, QEvent* event) {
+    // The first window to be shown is measured before it is mapped and painted: at a scale no
+    // screen can show it at, the program ends there, before the toolkit allocates its pixels.
+    if (event->type() != QEvent::Show) return false;
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || !widget->isWindow()) return false;
+    qApp->removeEventFilter(this);
+    if (const auto why = WhyNoScreenFits(widget->size())) {
+        SayNoWindow(*why);
+        std::_Exit(1);
+    }
+    return false;
+}
 
 TApplication::TApplication(int& argc, char** argv) {
     UseNoBusWhereThereIsNone();
@@ -53,6 +73,7 @@ TApplication::TApplication(int& argc, char** argv) {
                                              m.category.constData()),
                           m.text);
     held.clear();
+    qApp->installEventFilter(&screenCheck_);
     LoadToolkitTranslations(toolkitTexts_);
 }
 

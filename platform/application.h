@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QTranslator>
 #include <memory>
 
@@ -10,8 +11,8 @@ class TApplication {
 public:
     // Starts the toolkit for a game that keeps nothing between runs: it launches no message bus
     // and makes no runtime folder of its own. Where no window can be shown at all (no display,
-    // an unreachable one, no platform plugin), it says in one line what is missing and ends the
-    // program with status 1.
+    // an unreachable one, no platform plugin, or a scale at which the first window shown would fit
+    // no screen), it says in one line what is missing and ends the program with status 1.
     TApplication(int& argc, char** argv);
     ~TApplication();
     TApplication(const TApplication&) = delete;
@@ -21,6 +22,12 @@ public:
     int Run();
 
 private:
+    class ScreenCheck : public QObject {
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override;
+    };
+
     std::unique_ptr<QApplication> toolkit_;
+    ScreenCheck screenCheck_;
     QTranslator toolkitTexts_;
 };

@@ -1,7 +1,9 @@
 #include "platform/button.h"
 
-#include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
+
+#include "platform/form.h"
 
 TButton::TButton(QWidget* parent, const QString& caption) : QPushButton(caption, parent) {
     connect(this, &QPushButton::clicked, this, [this] {
@@ -10,12 +12,13 @@ TButton::TButton(QWidget* parent, const QString& caption) : QPushButton(caption,
 }
 
 bool TButton::takesPresses() const {
-    // The toolkit keeps the pointer and the keyboard from a hidden button and from a window that
-    // a modal box blocks, but a press through the accessibility interface, or a click() from code,
-    // reaches the button all the same. The rule holds here, for every route.
+    // The toolkit keeps the pointer and the keyboard from a hidden button, and the form keeps
+    // them from its controls while it shows a box, but a press through the accessibility
+    // interface, or a click() from code, reaches the button all the same. The rule holds here,
+    // for every route.
     if (!isVisibleTo(window())) return false;
-    const QWidget* modal = QApplication::activeModalWidget();
-    return !modal || modal == window() || modal->isAncestorOf(this);
+    const auto* form = dynamic_cast<const TForm*>(window());
+    return !form || !form->ShownBox() || form->ShownBox()->isAncestorOf(this);
 }
 
 void TButton::keyPressEvent(QKeyEvent* event) {

@@ -206,11 +206,16 @@ const TCanvas::TextShape& TCanvas::textShape(const QString& text) {
     const QFontMetrics metrics(font);
     TextShape shape;
     shape.cell = QRect(0, 0, metrics.horizontalAdvance(text), metrics.height());
-    // Rendered with room around it, since letters may reach past their cell.
+    // Rendered with room around it, since letters may reach past their cell, though never by
+    // more than a few of their own heights: with no font at all the toolkit measures a text as
+    // if it lay 100000 pixels away, and the picture would take gigabytes.
+    const int reach = 2 * std::max({metrics.height(), Font.PixelHeight(), 1});
+    const QRect room(-reach, -reach, (static_cast<int>(text.size()) + 2) * reach, 3 * reach);
     const QRect ink = metrics.boundingRect(text)
                           .translated(0, metrics.ascent())
                           .united(shape.cell)
-                          .adjusted(-2, -2, 2, 2);
+                          .adjusted(-2, -2, 2, 2)
+                          .intersected(room);
     QImage image(ink.size(), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     {

@@ -198,15 +198,17 @@ void TImage::paintEvent(QPaintEvent* event) {
     // The toolkit's drawing instead, each rectangle of the region on its own, clipped to it
     // alone: it copies rows straight only within a rectangular clip. At a fractional scale its
     // scaled bitmap may fall short of a device pixel the control has, which then shows the
-    // panel's colour, as it would with the panel painted underneath.
+    // panel's colour, as it would with the panel painted underneath. The whole bitmap is drawn
+    // into each clip rather than the rectangle's part of it: Qt 6.8 lays a part's pixels out
+    // from the part's own corner, which at a fractional scale may fall between two device
+    // pixels, a device pixel away from where a paint of the whole put its lines.
     const bool fractional = device.m11() != std::floor(device.m11());
-    const QRegion& region = event->region();
-    for (const QRect& rect : region) {
+    for (const QRect& rect : event->region()) {
         const QRect area = rect.intersected(bitmap.rect());
         if (area.isEmpty()) continue;
-        if (region.rectCount() > 1) painter.setClipRect(area);
+        painter.setClipRect(area);
         if (fractional) painter.fillRect(area, palette().window());
-        painter.drawImage(area.topLeft(), bitmap, area);
+        painter.drawImage(QPoint(), bitmap);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QSpacerItem>
 #include <utility>
 
+#include "platform/box_window_type.h"
 #include "platform/form.h"
 #include "platform/palette.h"
 
@@ -58,9 +59,29 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override {
+        // The window exists by now, but is not mapped yet.
+        if (!event->spontaneous()) DescribeBoxToWindowManager(*this);
         QMessageBox::showEvent(event);  // the box settles its size here
+        // A box restored with its window is shown again by the window system, where it was.
+        if (event->spontaneous()) return;
+        // Placed by its inside, not by its frame: the window manager tells the frame's size only
+        // once a box has been on screen, and every box must come to the same place.
         const QRect area = screen()->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
+        setGeometry(QRect(area.center() - QPoint(width() / 2, height() / 2), size()));
+    }
+    // Some window managers minimise a window whenever a program asks, offered or not. The box
+    // comes back at once, unless the window it blocks went with it.
+    void changeEvent(QEvent* event) override {
+        QMessageBox::changeEvent(event);
+        if (event->type() != QEvent::WindowStateChange || !isMinimized()) return;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const QWidget* blocked = TForm::MainForm();
+                if (isVisible() && isMinimized() && !(blocked && blocked->isMinimized()))
+                    showNormal();
+            },
+            Qt::QueuedConnection);
     }
 };
 
@@ -77,7 +98,6 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const QString& Text) {
     TForm* owner = TForm::MainForm();
     auto box = std::make_unique<TMessageBox>(
         ApplicationTitle(QCoreApplication::applicationFilePath()), Text, owner);
-    box->setWindowModality(Qt::ApplicationModal);
     box->setPalette(LayoutPalette());
     if (owner) box->setFont(owner->font());
     return box;
@@ -94,7 +114,10 @@ void ShowMessage(const QString& Text) {
     // last message, as its child, and shows it again with the next text.
     TForm* owner = TForm::MainForm();
     if (!owner) {
-        MakeMessageBox(Text)->exec();
+        // With no window to block, the toolkit's own modality is all there is to it.
+        const std::unique_ptr<QMessageBox> box = MakeMessageBox(Text);
+        box->setWindowModality(Qt::ApplicationModal);
+        box->exec();
         return;
     }
     // Every box is made by MakeMessageBox, so a box of the window is one of ours.
@@ -102,7 +125,7 @@ void ShowMessage(const QString& Text) {
         owner->findChild<QMessageBox*>(QString(), Qt::FindDirectChildrenOnly));
     if (!box) box = static_cast<TMessageBox*>(MakeMessageBox(Text).release());
     box->setText(Text);
-    box->exec();
+    owner->ShowBox(*box);
     box->LetGoOfWindow();
 }
 

@@ -12,10 +12,12 @@
 // every start wait for it.
 void UseNoBusWhereThereIsNone();
 
-// The toolkit looks for its runtime folder while it starts and, where the session names none,
-// makes one in the temporary folder. Where the system keeps one for this user, the game names
-// it; where there is none, the toolkit's temporary folder points, for as long as this lives, at
-// one in which no folder can be made, and the runtime folder stays unknown.
+// The toolkit looks for its runtime folder while it starts: it makes the one the session names if
+// that is not there, and where the session names none, or one it cannot use (another user's, or
+// open to others), it makes one in the temporary folder and says so. Where the session names
+// none, or one that is not there, and the system keeps one for this user, the game names that;
+// otherwise the toolkit's temporary folder points, for as long as this lives, at one in which no
+// folder can be made, and the runtime folder stays unknown.
 class RuntimeFolder {
 public:
     RuntimeFolder();
@@ -29,6 +31,8 @@ public:
     bool Explains(const QString& message) const;
 
 private:
+    void redirectTemporaryFolder();
+
     std::optional<QByteArray> savedTmpdir_;
     bool redirected_ = false;
 };

@@ -1,6 +1,8 @@
 // The board's figures at their pixel positions, and the settings they carry from one to the next.
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
 #include "platform/canvas.h"
 #include "support/form_fixture.h"
 #include "support/pixels.h"
@@ -8,6 +10,21 @@
 namespace {
 
 using BoardDrawing = FormTest;
+
+// Where the toolkit puts the ink of a text in the board's number font ("MS Sans Serif" at 10
+// points, 13 pixels at 96 dpi, aliased) written with the top-left corner of its line at a point.
+QImage ToolkitText(QSize size, QPoint at, const QString& text) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(13);
+    font.setStyleStrategy(QFont::NoAntialias);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(at, size), Qt::AlignLeft | Qt::AlignTop, text);
+    return image;
+}
 
 TEST_F(BoardDrawing, TheFirstGridIsDrawnBeforeTheWindowShows) {
     ASSERT_FALSE(form->isVisible());
@@ -74,6 +91,26 @@ TEST_F(BoardDrawing, DrawNumWritesTheNumberAtItsOriginInRed) {
             ink += expected == clRed;
         }
     EXPECT_GT(ink, 5);
+}
+
+TEST_F(BoardDrawing, EveryNumberSitsWhereTheToolkitWritesTextAtTheDesignedOrigin) {
+    for (int number = 1; number <= 8; ++number) {
+        const TCellPos cell{2 * number, 17 - number};
+        form->DrawNum(cell, number);
+        const QImage reference =
+            ToolkitText(Bitmap().size(), QPoint(20 * cell.Col + 13, 20 * cell.Row + 8),
+                        QString::number(number));
+        int ink = 0;
+        for (int y = 20 * cell.Row + 6; y <= 20 * cell.Row + 24; ++y)
+            for (int x = 20 * cell.Col + 6; x <= 20 * cell.Col + 24; ++x) {
+                const bool written = qAlpha(reference.pixel(x, y)) != 0;
+                ASSERT_EQ(Canvas().Pixel(x, y), written ? clRed : clSilver)
+                    << number << " in cell " << cell.Col << ", " << cell.Row << ", at " << x << ", "
+                    << y;
+                ink += written;
+            }
+        EXPECT_GT(ink, 5) << number;
+    }
 }
 
 TEST_F(BoardDrawing, DrawNumWithZeroLeavesTheCellBlankSilver) {

@@ -39,6 +39,21 @@ TEST_F(CellOpening, ABlankCornerOpensItsRegionAndRimAndNoMine) {
     EXPECT_TRUE(messages.isEmpty());
 }
 
+TEST_F(CellOpening, ASecondOpeningOutlinesTheCellsAnEarlierOneUncoveredInRedWithTheRest) {
+    // The same walled-in corner: (3, 3) on its rim is a 5, opened first.
+    SetMines({{4, 1}, {4, 2}, {4, 3}, {4, 4}, {1, 4}, {2, 4}, {3, 4}});
+    ReleaseOver({3, 3}, mbLeft);
+    ASSERT_EQ(OpenedCells(), (std::vector<TCellPos>{{3, 3}}));
+    // The pointer going on to the corner turns the 5's outline black before the area opens.
+    form->img1MouseMove(form->img1, 0, 20 * 2 + 15, 20 * 2 + 15);
+    ASSERT_TRUE(AreaIs(Bitmap(), QRect(85, 65, 1, 21), clBlack));
+    ASSERT_TRUE(AreaIs(Bitmap(), QRect(65, 85, 21, 1), clBlack));
+    ReleaseOver({1, 1}, mbLeft);
+    for (int c = 1; c <= 3; ++c)
+        for (int r = 1; r <= 3; ++r)
+            EXPECT_TRUE(OutlineIs(Bitmap(), {c, r}, clRed)) << "opened by the second click";
+}
+
 TEST_F(CellOpening, AFlaggedBlankNeighbourIsPaintedOverButNotPassedThrough) {
     SetMines({{16, 16}});
     for (const TCellPos flag : {TCellPos{1, 2}, TCellPos{2, 1}, TCellPos{2, 2}})

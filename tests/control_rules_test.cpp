@@ -142,7 +142,7 @@ TEST_F(ControlRules, WhileAMessageIsOpenTheButtonsWaitByEveryRoute) {
     ScopedMessageSink realBoxes({});
     bool wasOpen = false;
     QTimer::singleShot(50, [&] {
-        QWidget* box = QApplication::activeModalWidget();
+        QWidget* box = ShownBox();
         wasOpen = box != nullptr;
         for (TButton* button : {form->btnStart, form->btnClose}) {
             Accessible(button)->actionInterface()->doAction(

@@ -52,7 +52,7 @@ TEST_F(ModalMessages, TheRevealIsOnScreenBeforeTheBoxAndClicksWaitUntilItCloses)
     ScreenAtMessage screen(*form);
     bool wasOpen = false;
     QTimer::singleShot(50, [&] {
-        QWidget* box = QApplication::activeModalWidget();
+        QWidget* box = ShownBox();
         wasOpen = box != nullptr;
         // Clicks on the board while the box is open: a flag and a second loss, if they got in.
         QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, OnCell({9, 9}));
@@ -68,7 +68,7 @@ TEST_F(ModalMessages, TheRevealIsOnScreenBeforeTheBoxAndClicksWaitUntilItCloses)
     EXPECT_EQ(screen.picture.pixel(ring) & 0xffffffu, clMaroon);
     EXPECT_FALSE(form->Board(9, 9).Flagged);
     EXPECT_EQ(form->edt3->Text(), QStringLiteral("0"));
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(ShownBox(), nullptr);
 
     // Once it is dismissed, play goes on.
     QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, OnCell({9, 9}));
@@ -82,8 +82,8 @@ TEST_F(ModalMessages, TheNewFlagAndCountAreOnScreenBeforeTheVerdict) {
     form->edt2->SetText(QStringLiteral("1"));
     ScopedMessageSink realBoxes({});
     ScreenAtMessage screen(*form);
-    QTimer::singleShot(50, [] {
-        if (QWidget* box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Return);
+    QTimer::singleShot(50, [this] {
+        if (QWidget* box = ShownBox()) QTest::keyClick(box, Qt::Key_Return);
     });
     QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, OnCell({3, 3}));
     EXPECT_EQ(screen.text, QStringLiteral("您成功了!!"));
@@ -108,7 +108,7 @@ TEST_F(ModalMessages, EachMessageShowsTheKeptBoxWithItsTextAndLeavesNoWindowBehi
     std::vector<Shown> shown;
     const auto showAndDismiss = [&](const QString& text) {
         QTimer::singleShot(50, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            auto* box = qobject_cast<QMessageBox*>(ShownBox());
             ASSERT_NE(box, nullptr);
             const QPoint centre = box->screen()->availableGeometry().center();
             shown.push_back({box, box->text(),

@@ -1,6 +1,8 @@
 // Pointer positions to cells, the hover outline, and what each released button does.
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <QWindow>
 #include <set>
 #include <utility>
 #include <vector>
@@ -139,6 +141,24 @@ TEST_F(PointerInput, ANewGameKeepsTheLastHoverCell) {
     form->img1MouseMove(form->img1, 0, 115, 115);
     form->btnStartClick(nullptr);
     EXPECT_EQ(form->LastPos, (TCellPos{5, 5}));
+}
+
+TEST_F(PointerInput, ACellOpenedWhereThePointerWasBeforeANewGameIsOutlinedRed) {
+    ShowForm();
+    QWindow* window = form->windowHandle();
+    const QPoint cell = form->img1->mapTo(form.get(), QPoint(20 * 5 + 15, 20 * 5 + 15));
+    const QPoint start = form->btnStart->mapTo(form.get(), QPoint(37, 12));
+    QTest::mouseMove(window, cell);
+    ASSERT_TRUE(OutlineIs(Bitmap(), {5, 5}, clRed));
+    QTest::mouseMove(window, start);
+    QTest::mouseClick(window, Qt::LeftButton, {}, start);
+    ASSERT_TRUE(OutlineIs(Bitmap(), {5, 5}, clBlack)) << "開始 did not draw a new grid";
+    SetMines({{6, 6}});  // the cell is a 1
+    // Back onto the same cell, and a click: it opens outlined in red, as every opening is.
+    QTest::mouseMove(window, cell);
+    QTest::mouseClick(window, Qt::LeftButton, {}, cell);
+    ASSERT_EQ(OpenedCells(), (std::vector<TCellPos>{{5, 5}}));
+    EXPECT_TRUE(OutlineIs(Bitmap(), {5, 5}, clRed));
 }
 
 TEST_F(PointerInput, TheMiddleButtonOnlyMovesTheOutline) {

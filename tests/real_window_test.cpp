@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
+#include <set>
+#include <utility>
 
 #include "support/x11_session.h"
 
@@ -16,7 +19,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::uint32_t Black = 0x000000, White = 0xffffff, ButtonFace = 0xf0f0f0;
-constexpr std::uint32_t Red = 0xff0000, Blue = 0x0000ff;
+constexpr std::uint32_t Red = 0xff0000, Blue = 0x0000ff, Maroon = 0x800000;
 
 // The bitmap's corner sits at client (1, 1), inside the panel's edge.
 constexpr int BitmapX = 1, BitmapY = 1;
@@ -26,8 +29,15 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(x.Connected())
             << "no X server: run the suite through the README's test command";
-        ASSERT_TRUE(game.Running());
-        const auto found = x.FindWindow("Dravik", game.Pid(), 30s);
+        Launch();
+    }
+
+    // Starts the game, with the pointer parked off its window, and waits for its painted board.
+    void Launch() {
+        ASSERT_TRUE(x.ParkPointer());
+        game = std::make_unique<GameProcess>(DRAVIK_EXECUTABLE);
+        ASSERT_TRUE(game->Running());
+        const auto found = x.FindWindow("Dravik", game->Pid(), 30s);
         ASSERT_TRUE(found) << "no window \"Dravik\" appeared";
         window = *found;
         x.ClientOrigin(window, originX, originY);
@@ -56,7 +66,7 @@ protected:
                 WaitUntil(
                     [&] {
                         return BoardPixel(Shot(), 20 * c + 7, 20 * r + 7) != White ||
-                               (box = x.FindWindow("dravik", game.Pid(), 0ms)).has_value();
+                               (box = x.FindWindow("dravik", game->Pid(), 0ms)).has_value();
                     },
                     5s);
             }
@@ -64,17 +74,42 @@ protected:
     }
     void CloseWithTheButton() {
         x.Click(1, originX + 416 + 37, originY + 359 + 8 + 12);  // 關閉
-        const auto status = game.WaitForExit(20s);
+        const auto status = game->WaitForExit(20s);
         ASSERT_TRUE(status) << "the game did not end after 關閉";
         EXPECT_EQ(*status, 0);
     }
     std::uint32_t BoardPixel(const Screenshot& s, int bx, int by) {
         return s.at(BitmapX + bx, BitmapY + by);
     }
+    // Every pixel of the cell's outline, as the screen shows it, is the colour.
+    testing::AssertionResult OutlineShows(const Screenshot& s, int c, int r, std::uint32_t colour) {
+        const int left = 20 * c + 5, top = 20 * r + 5;
+        for (int i = 0; i <= 20; ++i)
+            for (const auto& [bx, by] : {std::pair{left + i, top}, std::pair{left + i, top + 20},
+                                         std::pair{left, top + i}, std::pair{left + 20, top + i}})
+                if (BoardPixel(s, bx, by) != colour)
+                    return testing::AssertionFailure()
+                           << "cell " << c << ", " << r << ": its outline at " << bx << ", " << by
+                           << " shows " << std::hex << BoardPixel(s, bx, by) << ", not " << colour;
+        return testing::AssertionSuccess();
+    }
+    // The mines a loss shows: cells are opened until one holds a mine, the rings of the revealed
+    // board are read, and the box is dismissed.
+    std::set<std::pair<int, int>> MinesALossShows() {
+        std::set<std::pair<int, int>> mines;
+        const std::optional<Window> box = OpenCellsUntilAMine();
+        if (!box) return mines;
+        x.Key(*box, XK_Return);
+        if (!WaitUntil([&] { return !x.FindWindow("dravik", game->Pid(), 0ms); }, 5s)) return mines;
+        const Screenshot revealed = Shot();
+        for (int c = 1; c <= 16; ++c)
+            for (int r = 1; r <= 16; ++r)
+                if (BoardPixel(revealed, 20 * c + 15, 20 * r + 6) == Maroon) mines.insert({c, r});
+        return mines;
+    }
 
     X11Session x;
-    bool parked = x.ParkPointer();  // before the game's window appears
-    GameProcess game{DRAVIK_EXECUTABLE};
+    std::unique_ptr<GameProcess> game;
     Window window = 0;
     int originX = 0, originY = 0;
 };
@@ -126,13 +161,71 @@ TEST_F(RealWindow, HoverFlagAndOpenWithTheRealMouse) {
     EXPECT_TRUE(WaitUntil(
         [&] {
             return BoardPixel(Shot(), 20 * 2 + 7, 20 * 14 + 7) != White ||
-                   x.FindWindow("dravik", game.Pid(), 0ms).has_value();
+                   x.FindWindow("dravik", game->Pid(), 0ms).has_value();
         },
         5s));
-    if (const auto box = x.FindWindow("dravik", game.Pid(), 500ms)) {
+    if (const auto box = x.FindWindow("dravik", game->Pid(), 500ms)) {
         x.Key(*box, XK_Return);  // a mine, as it happens: dismiss the box
-        EXPECT_TRUE(WaitUntil([&] { return !x.FindWindow("dravik", game.Pid(), 0ms); }, 5s));
+        EXPECT_TRUE(WaitUntil([&] { return !x.FindWindow("dravik", game->Pid(), 0ms); }, 5s));
     }
+    CloseWithTheButton();
+}
+
+TEST_F(RealWindow, EveryChangeReachesTheScreenToItsLastPixel) {
+    // Hovering outlines the whole cell in red, its right and bottom sides included.
+    x.MovePointer(RootX(20 * 5 + 15), RootY(20 * 5 + 15));
+    WaitUntil([&] { return OutlineShows(Shot(), 5, 5, Red); }, 5s);
+    ASSERT_TRUE(OutlineShows(Shot(), 5, 5, Red));
+    // Moving on gives the cell all its black back, and the next one all its red.
+    x.MovePointer(RootX(20 * 7 + 15), RootY(20 * 5 + 15));
+    WaitUntil([&] { return OutlineShows(Shot(), 5, 5, Black) && OutlineShows(Shot(), 7, 5, Red); },
+              5s);
+    EXPECT_TRUE(OutlineShows(Shot(), 5, 5, Black));
+    EXPECT_TRUE(OutlineShows(Shot(), 7, 5, Red));
+    // The grid's far corner, where the board's last line runs.
+    x.MovePointer(RootX(20 * 16 + 15), RootY(20 * 16 + 15));
+    WaitUntil([&] { return OutlineShows(Shot(), 16, 16, Red); }, 5s);
+    EXPECT_TRUE(OutlineShows(Shot(), 16, 16, Red));
+    CloseWithTheButton();
+}
+
+TEST_F(RealWindow, UncoveringTheWindowBlackensTheOutlinesAndKeepsWhatTheCellsShow) {
+    for (const auto& [c, r] : {std::pair{10, 3}, std::pair{3, 12}}) {
+        x.Click(3, RootX(20 * c + 15), RootY(20 * r + 15));
+        ASSERT_TRUE(
+            WaitUntil([&] { return BoardPixel(Shot(), 20 * c + 13, 20 * r + 12) == Blue; }, 5s))
+            << "no flag on " << c << ", " << r;
+    }
+    x.MovePointer(RootX(20 * 5 + 15), RootY(20 * 5 + 15));
+    ASSERT_TRUE(WaitUntil([&] { return OutlineShows(Shot(), 5, 5, Red); }, 5s));
+    // Off the window, so that the pointer coming back as the cover goes outlines nothing anew.
+    ASSERT_TRUE(x.ParkPointer());
+    const Screenshot before = Shot();
+
+    x.CoverAndUncover(window);
+    // The window system's repaint draws the grid lines again in black, the hover outline's too.
+    WaitUntil([&] { return ShowsABoard(Shot()) && OutlineShows(Shot(), 5, 5, Black); }, 5s);
+    const Screenshot after = Shot();
+    ASSERT_TRUE(OutlineShows(after, 5, 5, Black)) << "the uncovered window was not redrawn";
+    for (int c = 1; c <= 16; ++c)
+        for (int r = 1; r <= 16; ++r)
+            for (int by = 20 * r + 6; by <= 20 * r + 24; ++by)
+                for (int bx = 20 * c + 6; bx <= 20 * c + 24; ++bx)
+                    ASSERT_EQ(BoardPixel(after, bx, by), BoardPixel(before, bx, by))
+                        << "cell " << c << ", " << r << " lost what it showed, at " << bx << ", "
+                        << by;
+    CloseWithTheButton();
+}
+
+TEST_F(RealWindow, EveryLaunchDealsABoardOfItsOwn) {
+    const auto first = MinesALossShows();
+    ASSERT_EQ(first.size(), 51u) << "the first launch's loss did not show its mines";
+    x.CloseBox(window);
+    ASSERT_TRUE(game->WaitForExit(20s));
+    Launch();
+    const auto second = MinesALossShows();
+    ASSERT_EQ(second.size(), 51u) << "the second launch's loss did not show its mines";
+    EXPECT_NE(first, second) << "two launches of the game dealt the same board";
     CloseWithTheButton();
 }
 
@@ -166,7 +259,7 @@ TEST_F(RealWindow, AMineRevealsTheBoardBehindAModalBoxAndPlayGoesOn) {
     EXPECT_EQ(board(Shot()), board(revealed));
 
     x.Key(*box, XK_Return);
-    ASSERT_TRUE(WaitUntil([&] { return !x.FindWindow("dravik", game.Pid(), 0ms); }, 5s))
+    ASSERT_TRUE(WaitUntil([&] { return !x.FindWindow("dravik", game->Pid(), 0ms); }, 5s))
         << "Return did not dismiss the box";
     // Play goes on: Start deals a fresh, covered board.
     x.Click(1, originX + 328 + 37, originY + 359 + 8 + 12);  // 開始
@@ -182,14 +275,14 @@ TEST_F(RealWindow, AMineRevealsTheBoardBehindAModalBoxAndPlayGoesOn) {
 TEST_F(RealWindow, TheCloseBoxEndsTheGameEvenWhileAMessageIsOpen) {
     ASSERT_TRUE(OpenCellsUntilAMine());
     x.CloseBox(window);
-    const auto status = game.WaitForExit(20s);
+    const auto status = game->WaitForExit(20s);
     ASSERT_TRUE(status) << "the game did not end on its close box";
     EXPECT_EQ(*status, 0);
 }
 
 TEST_F(RealWindow, TheCloseBoxEndsTheGame) {
     x.CloseBox(window);
-    const auto status = game.WaitForExit(20s);
+    const auto status = game->WaitForExit(20s);
     ASSERT_TRUE(status) << "the game did not end on its close box";
     EXPECT_EQ(*status, 0);
 }

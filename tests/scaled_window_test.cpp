@@ -6,7 +6,12 @@
 #include <X11/keysym.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "support/x11_session.h"
 
@@ -16,6 +21,13 @@ using namespace std::chrono_literals;
 
 constexpr std::uint32_t Black = 0x000000, White = 0xffffff, ButtonFace = 0xf0f0f0;
 constexpr std::uint32_t Red = 0xff0000, Blue = 0x0000ff, Silver = 0xc0c0c0;
+
+// A colour as the failure messages give it; the assertions' streams drop std::hex.
+std::string Hex(std::uint32_t rgb) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06x", rgb & 0xffffffu);
+    return text;
+}
 
 // The game's window on an X server, read and driven at a scale: logical pixels in, device out.
 class ScaledWindow {
@@ -88,7 +100,7 @@ testing::AssertionResult BoardIsWholeAndCrisp(ScaledWindow& window, const Screen
     for (int x = window.Device(1 + 20); x < window.Device(1 + 350); ++x)
         if (shot.at(x, y) != Black && shot.at(x, y) != White)
             return testing::AssertionFailure()
-                   << "device pixel (" << x << ", " << y << ") is #" << std::hex << shot.at(x, y);
+                   << "device pixel (" << x << ", " << y << ") is " << Hex(shot.at(x, y));
     return testing::AssertionSuccess();
 }
 
@@ -104,6 +116,73 @@ testing::AssertionResult NoStrayBlack(ScaledWindow& window, const Screenshot& sh
             if (shot.at(x, y) == Black)
                 return testing::AssertionFailure() << "black at device (" << x << ", " << y << ")";
     return testing::AssertionSuccess();
+}
+
+// Where one outline of a cell lies on the screen: the device pixels near its designed place that
+// show ink, anything but a covered cell's white, along a line through the cell.
+struct OutlinePlace {
+    int c, r;
+    const char* side;
+    std::vector<int> ink;
+};
+
+// Every cell's four outlines, each read along a line through the cell whose flag, if it has one,
+// lies well away from the outlines there: a device row below the pennant, a device column right
+// of the staff.
+std::vector<OutlinePlace> OutlinePlaces(ScaledWindow& window, const Screenshot& shot) {
+    std::vector<OutlinePlace> places;
+    const auto place = [&](int c, int r, const char* side, int line, bool across) {
+        const int at = window.Device(1 + line),
+                  through = window.Device(1 + (across ? 20 * r + 20 : 20 * c + 20));
+        OutlinePlace found{c, r, side, {}};
+        for (int d = at - 2; d <= at + 2; ++d)
+            if ((across ? shot.at(d, through) : shot.at(through, d)) != White)
+                found.ink.push_back(d);
+        places.push_back(found);
+    };
+    for (int c = 1; c <= 16; ++c)
+        for (int r = 1; r <= 16; ++r) {
+            place(c, r, "left", 20 * c + 5, true);
+            place(c, r, "right", 20 * c + 25, true);
+            place(c, r, "top", 20 * r + 5, false);
+            place(c, r, "bottom", 20 * r + 25, false);
+        }
+    return places;
+}
+
+testing::AssertionResult OutlinesStayPut(const std::vector<OutlinePlace>& before,
+                                         const std::vector<OutlinePlace>& after) {
+    const auto pixels = [](const std::vector<int>& ink) {
+        std::string list;
+        for (const int d : ink) list += " " + std::to_string(d);
+        return ink.empty() ? std::string(" none") : list;
+    };
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (before[i].ink != after[i].ink)
+            return testing::AssertionFailure()
+                   << "cell (" << before[i].c << ", " << before[i].r << ")'s " << before[i].side
+                   << " outline lay on device pixels" << pixels(before[i].ink) << ", now on"
+                   << pixels(after[i].ink);
+    return testing::AssertionSuccess();
+}
+
+// Every device pixel of the grid in one of the colours the board was drawn in: nothing smoothed.
+testing::AssertionResult OnlyPureColours(ScaledWindow& window, const Screenshot& shot) {
+    for (int y = window.Device(1 + 25); y <= window.Device(1 + 345); ++y)
+        for (int x = window.Device(1 + 25); x <= window.Device(1 + 345); ++x)
+            if (const std::uint32_t pixel = shot.at(x, y);
+                pixel != Black && pixel != White && pixel != Red && pixel != Blue)
+                return testing::AssertionFailure()
+                       << "device pixel (" << x << ", " << y << ") is " << Hex(pixel);
+    return testing::AssertionSuccess();
+}
+
+// Any of the flag's blue within the cell.
+bool ShowsAFlag(ScaledWindow& window, const Screenshot& shot, int c, int r) {
+    for (int y = window.Device(1 + 20 * r + 6); y <= window.Device(1 + 20 * r + 24); ++y)
+        for (int x = window.Device(1 + 20 * c + 6); x <= window.Device(1 + 20 * c + 24); ++x)
+            if (shot.at(x, y) == Blue) return true;
+    return false;
 }
 
 // Hover and clicks on a corner, the middle and the far corner land on those cells.
@@ -140,27 +219,56 @@ void CloseWithTheButton(ScaledWindow& window, GameProcess& game) {
     EXPECT_EQ(*status, 0);
 }
 
-class RealWindowAtScale : public testing::TestWithParam<double> {};
+class RealWindowAtScale : public testing::TestWithParam<double> {
+protected:
+    // The game on a screen of its own, large enough for the window at twice its size where it
+    // opens, once its first board is painted.
+    void SetUp() override {
+        const double scale = GetParam();
+        server_.emplace("2560x1600x24");
+        ASSERT_FALSE(server_->Display().empty()) << "Xvfb did not start";
+        x_.emplace(server_->Display());
+        ASSERT_TRUE(x_->ParkPointer());
+        game_.emplace(DRAVIK_EXECUTABLE,
+                      GameProcess::Options{{},
+                                           {},
+                                           {"DISPLAY=" + server_->Display(),
+                                            "QT_SCALE_FACTOR=" + std::to_string(scale)}});
+        window_.emplace(*x_, *game_, scale);
+        ASSERT_TRUE(window_->Find()) << "no window \"Dravik\" appeared";
+        ASSERT_TRUE(WaitUntil([&] { return window_->ShowsAFreshBoard(); }, 10s))
+            << "the board was never painted at its scaled place";
+    }
+
+    std::optional<PrivateXServer> server_;
+    std::optional<X11Session> x_;
+    std::optional<GameProcess> game_;
+    std::optional<ScaledWindow> window_;
+};
 
 TEST_P(RealWindowAtScale, KeepsTheBoardCrispAndThePointerOnTheRightCell) {
-    const double scale = GetParam();
-    // A screen of its own, large enough for the window at twice its size where it opens.
-    PrivateXServer server("2560x1600x24");
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
-    X11Session x(server.Display());
-    ASSERT_TRUE(x.ParkPointer());
-    GameProcess game(
-        DRAVIK_EXECUTABLE,
-        {{}, {}, {"DISPLAY=" + server.Display(), "QT_SCALE_FACTOR=" + std::to_string(scale)}});
-    ScaledWindow window(x, game, scale);
-    ASSERT_TRUE(window.Find()) << "no window \"Dravik\" appeared";
-    ASSERT_TRUE(WaitUntil([&] { return window.ShowsAFreshBoard(); }, 10s))
-        << "the board was never painted at its scaled place";
+    ScaledWindow& window = *window_;
     const Screenshot shot = window.Shot();
     EXPECT_TRUE(BoardIsWholeAndCrisp(window, shot));
     EXPECT_TRUE(NoStrayBlack(window, shot));
-    PlayCornersAndMiddle(window, x, game);
-    CloseWithTheButton(window, game);
+    PlayCornersAndMiddle(window, *x_, *game_);
+    CloseWithTheButton(window, *game_);
+}
+
+TEST_P(RealWindowAtScale, RepaintsLeaveEveryOutlineWhereThePaintOfTheWholeBoardPutIt) {
+    ScaledWindow& window = *window_;
+    const std::vector<OutlinePlace> first = OutlinePlaces(window, window.Shot());
+    // Each flag repaints a part of the board twice, its cell's hover outline and then the flag:
+    // parts whose corners fall between two device pixels at 125 % (the outline's) and at 150 %
+    // (the flag's).
+    for (const auto& [c, r] : {std::pair{1, 1}, {16, 1}, {7, 9}, {1, 16}, {16, 16}}) {
+        window.ClickBoard(3, 20 * c + 15, 20 * r + 15);
+        ASSERT_TRUE(WaitUntil([&] { return ShowsAFlag(window, window.Shot(), c, r); }, 5s))
+            << "cell (" << c << ", " << r << ") shows no flag";
+    }
+    const Screenshot played = window.Shot();
+    EXPECT_TRUE(OutlinesStayPut(first, OutlinePlaces(window, played)));
+    EXPECT_TRUE(OnlyPureColours(window, played));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, RealWindowAtScale, testing::Values(1.0, 1.25, 1.5, 2.0),
@@ -218,5 +326,122 @@ TEST(RealWindowBetweenScreens, KeepsItsLayoutOnAMonitorOfAnotherScale) {
         << "back on the 100 % monitor the window is " << w << " x " << h;
     CloseWithTheButton(window, game);
 }
+
+// A screen too small for the window at its scale, or not, under a window manager or none.
+struct SmallScreen {
+    const char* name;
+    const char* screen;  // Xvfb's
+    double scale;
+    bool fontDpi;  // the scale comes from the fonts' dots per inch (Xft.dpi), not QT_SCALE_FACTOR
+};
+void PrintTo(const SmallScreen& small, std::ostream* out) {
+    *out << small.name;
+}
+using OnAScreen = std::tuple<SmallScreen, std::optional<WindowManager::Kind>>;
+
+// Along one side of the frame: at its designed place, or moved only so far as to end at the far
+// edge of the area; where it is longer than the area, starting where the area starts. Rounding
+// at a fractional scale may leave a device pixel or three either way.
+testing::AssertionResult PlacedAlong(const char* side, int start, int length, int designed, int low,
+                                     int room, int slack) {
+    if (length > room) {
+        if (start == low) return testing::AssertionSuccess();
+        return testing::AssertionFailure()
+               << side << ": longer than the area (" << length << " > " << room
+               << ") but starts at " << start << ", not " << low;
+    }
+    if (start < low || start + length > low + room)
+        return testing::AssertionFailure() << side << ": " << start << " + " << length
+                                           << " is not inside " << low << " + " << room;
+    if (std::abs(start - designed) <= slack || low + room - (start + length) <= 2 * slack)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << side << ": at " << start << ", neither at its designed "
+                                       << designed << " nor against the far edge " << low + room;
+}
+
+class RealWindowOnAScreen : public testing::TestWithParam<OnAScreen> {};
+
+TEST_P(RealWindowOnAScreen, OpensAtItsDesignedPlaceOrAsNearAsAllOfItFits) {
+    const auto& [small, kind] = GetParam();
+    PrivateXServer server(small.screen);
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    X11Session x(server.Display());
+    ASSERT_TRUE(x.ParkPointer());
+    std::vector<std::string> environment{"DISPLAY=" + server.Display()};
+    if (small.fontDpi)
+        x.SetResources("Xft.dpi:\t" + std::to_string(std::lround(96 * small.scale)) + "\n");
+    else
+        environment.push_back("QT_SCALE_FACTOR=" + std::to_string(small.scale));
+    std::optional<WindowManager> windowManager;
+    if (kind) {
+        windowManager.emplace(*kind, server.Display());
+        ASSERT_TRUE(windowManager->Ready(x, 10s)) << WindowManager::Name(*kind) << " did not start";
+    }
+    x.WatchWindowsBeingMade();
+    GameProcess game(DRAVIK_EXECUTABLE, {{}, {}, environment});
+    ScaledWindow window(x, game, small.scale);
+    ASSERT_TRUE(window.Find()) << "no window \"Dravik\" appeared";
+    // Made where it fits, before any frame is known: it never shows where it does not.
+    const std::optional<ScreenRect> made = x.MadeWith(window.Id());
+    ASSERT_TRUE(made) << "the window was not seen being made";
+    const ScreenRect screen = x.ScreenArea();
+    EXPECT_TRUE(screen.contains(*made) ||
+                (made->width > screen.width && made->height > screen.height && made->x == 0 &&
+                 made->y == 0))
+        << "made at " << made->x << ", " << made->y << ", " << made->width << " x " << made->height;
+    // Painted: the board's first cell and the side panel, which lie on even the smallest screen.
+    Screenshot shot;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            shot = window.Shot();
+            return shot.width > window.Device(380) && shot.height > window.Device(200) &&
+                   window.Board(shot, 25, 25) == Black && window.Board(shot, 35, 35) == White &&
+                   window.Client(shot, 380, 200) == ButtonFace;
+        },
+        10s))
+        << "the board was never painted: " << shot.width << " x " << shot.height
+        << " device pixels seen";
+
+    // The frame's top-left corner was put at (192, 107) in logical pixels.
+    const ScreenRect area = x.WorkArea();
+    const int designedX = static_cast<int>(std::lround(192 * small.scale));
+    const int designedY = static_cast<int>(std::lround(107 * small.scale));
+    // The frame's sizes reach the toolkit rounded to logical pixels.
+    const int slack = small.scale == 1 ? 0 : 2;
+    ScreenRect frame;
+    testing::AssertionResult across = testing::AssertionFailure(), down = across;
+    // It may take a move or two to settle, once the window manager has framed it.
+    WaitUntil(
+        [&] {
+            frame = x.FrameGeometry(window.Id());
+            across =
+                PlacedAlong("across", frame.x, frame.width, designedX, area.x, area.width, slack);
+            down =
+                PlacedAlong("down", frame.y, frame.height, designedY, area.y, area.height, slack);
+            return across && down;
+        },
+        5s);
+    EXPECT_TRUE(across);
+    EXPECT_TRUE(down);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SmallScreens, RealWindowOnAScreen,
+    testing::Combine(
+        testing::Values(SmallScreen{"At1366x768Percent150", "1366x768x24", 1.5, false},
+                        SmallScreen{"At1280x1024With192DpiFonts", "1280x1024x24", 2.0, true},
+                        SmallScreen{"At1280x1024Percent100", "1280x1024x24", 1.0, false},
+                        SmallScreen{"SmallerThanTheWindowAt800x600Percent200", "800x600x24", 2.0,
+                                    false}),
+        testing::Values(std::optional(WindowManager::Openbox),
+                        std::optional(WindowManager::Fluxbox),
+                        std::optional<WindowManager::Kind>())),
+    [](const testing::TestParamInfo<OnAScreen>& info) {
+        const std::optional<WindowManager::Kind> kind = std::get<1>(info.param);
+        const char* under = !kind                             ? "WithoutAWindowManager"
+                            : *kind == WindowManager::Openbox ? "UnderOpenbox"
+                                                              : "UnderFluxbox";
+        return std::string(std::get<0>(info.param).name) + under;
+    });
 
 }  // namespace

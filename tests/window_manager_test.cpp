@@ -1,12 +1,13 @@
-// The game under a real window manager (openbox): its message box stays a box of the window it
-// blocks. It offers no minimise or maximise button, it cannot be lost apart from the window, and
-// activating the window brings it forward.
+// The game under a real window manager, openbox and fluxbox: its message box stays a box of the
+// window it blocks. It offers no minimise or maximise button, nothing minimises it, activating
+// the window brings it forward, and it stays where it was put, through a restore and from one
+// message to the next.
 #include <gtest/gtest.h>
 
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
 #include "support/x11_session.h"
@@ -22,15 +23,22 @@ constexpr unsigned long MotifFunctions = 1, MotifDecorations = 2;
 constexpr unsigned long FunctionMinimize = 8, FunctionMaximize = 16;
 constexpr unsigned long DecorMinimize = 32, DecorMaximize = 64;
 
-class UnderAWindowManager : public testing::Test {
+struct Point {
+    int x = 0, y = 0;
+    bool operator==(const Point&) const = default;
+};
+
+void PrintTo(const Point& p, std::ostream* out) {
+    *out << "(" << p.x << ", " << p.y << ")";
+}
+
+class UnderAWindowManager : public testing::TestWithParam<WindowManager::Kind> {
 protected:
     void SetUp() override {
         ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
-        std::filesystem::create_directories(home);
         ASSERT_TRUE(x.ParkPointer());
-        ASSERT_TRUE(
-            WaitUntil([&] { return !x.RootProperty("_NET_SUPPORTING_WM_CHECK").empty(); }, 10s))
-            << "openbox did not start";
+        ASSERT_TRUE(windowManager.Ready(x, 10s))
+            << WindowManager::Name(GetParam()) << " did not start";
         game = std::make_unique<GameProcess>(
             DRAVIK_EXECUTABLE, GameProcess::Options{{}, {}, {"DISPLAY=" + server.Display()}});
         const auto found = x.FindWindow("Dravik", game->Pid(), 30s);
@@ -38,9 +46,8 @@ protected:
         window = *found;
         ASSERT_TRUE(WaitUntil([&] { return ShowsABoard(x.Capture(window)); }, 10s));
     }
-    void TearDown() override { std::filesystem::remove_all(home); }
 
-    // Opens covered cells until one holds a mine; the loss's box.
+    // Opens covered cells until one holds a mine: the loss's box. The pointer stays on that cell.
     std::optional<Window> OpenCellsUntilAMine() {
         int ox = 0, oy = 0;
         x.ClientOrigin(window, ox, oy);
@@ -59,9 +66,16 @@ protected:
             }
         return std::nullopt;
     }
+    // The box's answer: it goes, and the window takes input again.
+    void Dismiss(Window box) {
+        x.Key(box, XK_Return);
+        EXPECT_TRUE(WaitUntil([&] { return !x.FindWindow("dravik", game->Pid(), 0ms); }, 5s));
+    }
     // xdotool on this test's own server.
-    void Xdotool(const char* command, Window target) {
-        RunCommand({"xdotool", command, std::to_string(target)}, {"DISPLAY=" + server.Display()});
+    void Xdotool(const char* command, Window target, std::vector<std::string> more = {}) {
+        std::vector<std::string> argv{"xdotool", command, std::to_string(target)};
+        argv.insert(argv.end(), more.begin(), more.end());
+        RunCommand(argv, {"DISPLAY=" + server.Display()});
     }
     Window Active() {
         const auto active = x.RootProperty("_NET_ACTIVE_WINDOW");
@@ -74,17 +88,21 @@ protected:
         const auto low = std::find(stack.begin(), stack.end(), lower);
         return up != stack.end() && low != stack.end() && up > low;
     }
+    bool Shown(Window w) { return x.Viewable(w) && x.WmState(w) == NormalState; }
+    Point Origin(Window w) {
+        Point p;
+        x.ClientOrigin(w, p.x, p.y);
+        return p;
+    }
 
     PrivateXServer server;
-    std::string home = testing::TempDir() + "dravik-wm-" + std::to_string(getpid());
-    GameProcess windowManager{std::vector<std::string>{"openbox", "--sm-disable"},
-                              {home, {}, {"DISPLAY=" + server.Display()}}};
     X11Session x{server.Display()};
+    WindowManager windowManager{GetParam(), server.Display()};
     std::unique_ptr<GameProcess> game;
     Window window = 0;
 };
 
-TEST_F(UnderAWindowManager, TheMessageBoxStaysABoxOfTheWindowItBlocks) {
+TEST_P(UnderAWindowManager, TheMessageBoxStaysABoxOfTheWindowItBlocks) {
     const std::optional<Window> box = OpenCellsUntilAMine();
     ASSERT_TRUE(box) << "no mine was found on the whole board";
 
@@ -95,7 +113,7 @@ TEST_F(UnderAWindowManager, TheMessageBoxStaysABoxOfTheWindowItBlocks) {
         state.push_back(x.AtomName(atom));
     EXPECT_NE(std::find(state.begin(), state.end(), "_NET_WM_STATE_MODAL"), state.end());
 
-    // No minimise or maximise button, and the window manager offers no maximising.
+    // No minimise or maximise button, and the window manager offers neither.
     const auto motif = x.Property(*box, "_MOTIF_WM_HINTS");
     ASSERT_GE(motif.size(), 3u) << "the box says nothing of its title bar's buttons";
     if (motif[0] & MotifFunctions) {
@@ -103,8 +121,20 @@ TEST_F(UnderAWindowManager, TheMessageBoxStaysABoxOfTheWindowItBlocks) {
     }
     ASSERT_TRUE(motif[0] & MotifDecorations);
     EXPECT_EQ(motif[2] & (DecorMinimize | DecorMaximize), 0u);
-    for (const unsigned long atom : x.Property(*box, "_NET_WM_ALLOWED_ACTIONS"))
-        EXPECT_EQ(x.AtomName(atom).find("MAXIMIZE"), std::string::npos) << x.AtomName(atom);
+    std::vector<std::string> actions;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            actions.clear();
+            for (const unsigned long atom : x.Property(*box, "_NET_WM_ALLOWED_ACTIONS"))
+                actions.push_back(x.AtomName(atom));
+            return !actions.empty();
+        },
+        5s))
+        << "the window manager gave the box no allowed actions";
+    for (const std::string& action : actions) {
+        EXPECT_EQ(action.find("MINIMIZE"), std::string::npos) << action;
+        EXPECT_EQ(action.find("MAXIMIZE"), std::string::npos) << action;
+    }
 
     // Wide enough that its title is not squeezed by the title bar's buttons.
     int w = 0, h = 0;
@@ -117,18 +147,67 @@ TEST_F(UnderAWindowManager, TheMessageBoxStaysABoxOfTheWindowItBlocks) {
     EXPECT_TRUE(WaitUntil([&] { return Active() == *box && StackedOver(*box, window); }, 5s))
         << "activating the main window left the box behind";
 
-    // Minimised, it goes with the window it blocks, and comes back with it.
-    Xdotool("windowminimize", *box);
-    EXPECT_TRUE(WaitUntil([&] { return !x.Viewable(*box); }, 5s));
-    EXPECT_TRUE(WaitUntil([&] { return !x.Viewable(window); }, 5s))
-        << "the box was minimised apart from the window it blocks";
-    Xdotool("windowactivate", window);
-    EXPECT_TRUE(
-        WaitUntil([&] { return x.Viewable(window) && x.Viewable(*box) && Active() == *box; }, 5s))
-        << "restoring the main window did not bring the box back";
-
-    x.Key(*box, XK_Return);
-    EXPECT_TRUE(WaitUntil([&] { return !x.FindWindow("dravik", game->Pid(), 0ms); }, 5s));
+    Dismiss(*box);
 }
+
+TEST_P(UnderAWindowManager, NothingMinimisesTheMessageBox) {
+    const std::optional<Window> box = OpenCellsUntilAMine();
+    ASSERT_TRUE(box) << "no mine was found on the whole board";
+    const Point boxAt = Origin(*box), windowAt = Origin(window);
+
+    // What a pager or a script does; some window managers minimise whatever they are asked to.
+    Xdotool("windowminimize", *box);
+    ASSERT_TRUE(x.SyncWithWindowManager(5s)) << "the window manager did not answer";
+    EXPECT_TRUE(WaitUntil([&] { return Shown(*box) && Shown(window); }, 5s))
+        << "the box, or the window with it, was minimised";
+    EXPECT_EQ(Origin(*box), boxAt);
+    EXPECT_EQ(Origin(window), windowAt);
+
+    Dismiss(*box);
+}
+
+TEST_P(UnderAWindowManager, TheMessageBoxComesBackWhereItWasWithItsWindow) {
+    const std::optional<Window> box = OpenCellsUntilAMine();
+    ASSERT_TRUE(box) << "no mine was found on the whole board";
+    const Point centredAt = Origin(*box), windowAt = Origin(window);
+
+    // The player drags the box aside, then minimises the window it blocks: the box goes with the
+    // window, and comes back with it, where the player left it.
+    Xdotool("windowmove", *box,
+            {std::to_string(centredAt.x - 150), std::to_string(centredAt.y - 120)});
+    ASSERT_TRUE(WaitUntil([&] { return Origin(*box) != centredAt; }, 5s))
+        << "the box was not moved";
+    const Point boxAt = Origin(*box);
+    Xdotool("windowminimize", window);
+    EXPECT_TRUE(WaitUntil([&] { return !x.Viewable(window) && !x.Viewable(*box); }, 5s))
+        << "the box stayed while its window was minimised";
+    Xdotool("windowactivate", window);
+    EXPECT_TRUE(WaitUntil([&] { return Shown(window) && Shown(*box) && Active() == *box; }, 5s))
+        << "restoring the window did not bring the box back";
+    // The window manager may show the frames flying back: they must land where they were.
+    EXPECT_TRUE(WaitUntil([&] { return Origin(*box) == boxAt && Origin(window) == windowAt; }, 5s))
+        << "the box came back at " << testing::PrintToString(Origin(*box)) << ", not "
+        << testing::PrintToString(boxAt) << ", and the window at "
+        << testing::PrintToString(Origin(window)) << ", not " << testing::PrintToString(windowAt);
+    Dismiss(*box);
+
+    // The next message's box is centred like the first: a left click on the mine says it again,
+    // once the window has the focus back and so takes the click itself.
+    ASSERT_TRUE(WaitUntil([&] { return Active() == window; }, 5s))
+        << "the window did not get the focus back";
+    x.Press(1);
+    x.Release(1);
+    const std::optional<Window> next = x.FindWindow("dravik", game->Pid(), 5s);
+    ASSERT_TRUE(next) << "the mine gave no second message";
+    EXPECT_EQ(Origin(*next), centredAt) << "the next box came elsewhere";
+    Dismiss(*next);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, UnderAWindowManager,
+                         testing::Values(WindowManager::Openbox, WindowManager::Fluxbox),
+                         [](const testing::TestParamInfo<WindowManager::Kind>& info) {
+                             return std::string(info.param == WindowManager::Openbox ? "Openbox"
+                                                                                     : "Fluxbox");
+                         });
 
 }  // namespace

@@ -51,8 +51,10 @@ def check(condition, message):
         sys.exit(f"FAIL: {message}")
 
 
+# Roles by their number: their names change between releases of the bus ("push button" became
+# "button"), their numbers do not.
 def role_nodes(root, role):
-    return [n for n in walk(root) if n.getRoleName() == role]
+    return [n for n in walk(root) if n.getRole() == role]
 
 
 def named(root, role, name):
@@ -64,16 +66,16 @@ def press(node):
 
 
 def counters(frame):
-    return {n.name.rstrip(): text_of(n) for n in role_nodes(frame, "text")}
+    return {n.name.rstrip(): text_of(n) for n in role_nodes(frame, pyatspi.ROLE_TEXT)}
 
 
 def message_box(app):
-    return next((n for n in walk(app) if n.getRoleName() in ("alert", "dialog")), None)
+    return next((n for n in walk(app) if n.getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG)), None)
 
 
 def try_editing(frame):
     """Everything an assistive client can do to change the counter boxes' texts."""
-    for box in role_nodes(frame, "text"):
+    for box in role_nodes(frame, pyatspi.ROLE_TEXT):
         editable = box.queryEditableText()
         editable.setTextContents("1")
         editable.insertText(0, "2", 1)
@@ -90,14 +92,14 @@ def main():
     try:
         app = wait_for("the game showing up on the accessibility bus", lambda: find_app("dravik"))
         frame = wait_for("the window 'Dravik'", lambda: next(
-            (n for n in walk(app) if n.getRoleName() == "frame" and n.name == "Dravik"), None))
+            (n for n in walk(app) if n.getRole() == pyatspi.ROLE_FRAME and n.name == "Dravik"), None))
 
         # A screen reader reads every caption and both counters, and finds the two buttons and
         # the board; the hidden button is no part of the window for it.
         nodes = list(walk(frame))
-        labels = {n.name.rstrip() for n in role_nodes(frame, "label")}
+        labels = {n.name.rstrip() for n in role_nodes(frame, pyatspi.ROLE_LABEL)}
         check({"炸彈總數", "發現數量"} <= labels, f"the captions read {labels}")
-        buttons = {n.name for n in role_nodes(frame, "push button")}
+        buttons = {n.name for n in role_nodes(frame, pyatspi.ROLE_PUSH_BUTTON)}
         check(buttons == {"開始", "關閉"}, f"the buttons are {buttons}")
         check(not any("秀" in (n.name or "") for n in nodes), "the hidden button is in the tree")
         check(counters(frame) == {"炸彈總數": "51", "發現數量": "0"}, f"the counters read {counters(frame)}")
@@ -132,8 +134,8 @@ def main():
         check("被炸死囉!!" in texts, f"the message box reads {texts}")
 
         # While the box is open, the window's buttons do nothing, whoever presses them.
-        press(named(frame, "push button", "開始"))
-        press(named(frame, "push button", "關閉"))
+        press(named(frame, pyatspi.ROLE_PUSH_BUTTON, "開始"))
+        press(named(frame, pyatspi.ROLE_PUSH_BUTTON, "關閉"))
         try_editing(frame)
         time.sleep(0.5)  # a press clicks 100 ms later
         check(game.poll() is None, "關閉 ended the game under the message box")
@@ -141,14 +143,14 @@ def main():
         check(counters(frame) == {"炸彈總數": "51", "發現數量": "1"},
               f"開始 dealt a new game under the message box, or a counter changed: {counters(frame)}")
 
-        ok = next(n for n in walk(message) if n.getRoleName() == "push button")
+        ok = next(n for n in walk(message) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON)
         press(ok)
         wait_for("the message box closing", lambda: message_box(app) is None, 10)
 
         # Once the box is gone the buttons work again.
-        press(named(frame, "push button", "開始"))
+        press(named(frame, pyatspi.ROLE_PUSH_BUTTON, "開始"))
         wait_for("開始 dealing a new game", lambda: counters(frame)["發現數量"] == "0", 10)
-        press(named(frame, "push button", "關閉"))
+        press(named(frame, pyatspi.ROLE_PUSH_BUTTON, "關閉"))
         check(game.wait(timeout=20) == 0, "the game did not end with status 0")
     finally:
         if game.poll() is None:

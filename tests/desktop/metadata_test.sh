@@ -4,14 +4,13 @@
 # Usage: metadata_test.sh DESKTOP_FILE METAINFO_FILE ICON_BUILD_DIR SVG "SIZES"
 # shellcheck source=tests/desktop/checks.sh
 source "$(dirname "$0")/checks.sh"
+# shellcheck source=tests/desktop/appstream.sh
+source "$(dirname "$0")/appstream.sh"
 desktop=$1 metainfo=$2 icons=$3 svg=$4 sizes=$5
 
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejected $desktop"
-# Offline and strict: any note but a pedantic one fails. The validator only notes (as "info")
-# that a control in <requires> keeps the game off machines without one; for a game played with
-# both mouse buttons and nothing else, that is what is meant.
-appstreamcli validate --no-net --strict --override=relation-control-in-requires=pedantic "$metainfo" ||
-    fail "appstreamcli rejected $metainfo"
+rejected=$(rejected_appstream_notes validate "$metainfo")
+[ -z "$rejected" ] || fail "appstreamcli rejected $metainfo: $rejected"
 
 icon=$(sed -n 's/^Icon=//p' "$desktop")
 [ -n "$icon" ] || fail "the desktop entry names no icon"

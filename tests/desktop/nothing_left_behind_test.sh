@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The game writes no file and leaves nothing behind: a whole game (a flag, cells opened until a
-# loss, the box dismissed, 開始, 關閉) under strace in a fresh home folder, once on a desktop with a
-# session bus and once on a bare X session with neither a bus nor a runtime folder. Any file or
-# folder created or written fails the test, and so does any process the game starts.
+# The game writes no file, leaves nothing behind and has nothing to say: a whole game (a flag,
+# cells opened until a loss, the box dismissed, 開始, 關閉) under strace in a fresh home folder, on a
+# desktop with a session bus, on a bare X session with neither a bus nor a runtime folder, and on
+# bare sessions whose runtime folder is named but unusable: not there, open to others, or another
+# user's (as su and sudo -E leave it). Any file or folder created or written fails the test, and
+# so does any process the game starts or anything it prints.
 # Usage: nothing_left_behind_test.sh DRAVIK   (with DISPLAY set to an X server)
 # shellcheck source=tests/desktop/checks.sh
 source "$(dirname "$0")/checks.sh"
@@ -30,25 +32,45 @@ play() {
             fi
         done
     done
-    timeout 10 sh -c "while [ \$(xdotool search --onlyvisible --name '^dravik\$' | wc -l) -gt 1 ]; do sleep 0.1; done"
+    timeout 10 sh -c "while [ \$(xdotool search --onlyvisible --name '^dravik\$' | wc -l) -gt 1 ]; do sleep 0.1; done" ||
+        fail "the message box did not close on Return"
     xdotool mousemove $((X + 328 + 37)) $((Y + 359 + 20)) click 1  # 開始
     xdotool mousemove $((X + 416 + 37)) $((Y + 359 + 20)) click 1  # 關閉
 }
 
-# Runs the game under strace, on a desktop (a session bus and a runtime folder) or on a bare X
-# session (neither), and checks what it did.
+# Runs the game under strace, on a desktop (a session bus and a runtime folder), on a bare X
+# session (neither), or on a bare one whose runtime folder is not there, open to others or
+# another user's, and checks what it did.
 check_session() {
     local session=$1 work status desktop=()
     work=$(mktemp -d)
     mkdir -m 0700 "$work/home" "$work/tmp" "$work/runtime"
-    [ "$session" = bare ] || desktop=(DBUS_SESSION_BUS_ADDRESS="$bus" XDG_RUNTIME_DIR="$work/runtime")
+    case $session in
+    desktop) desktop=(DBUS_SESSION_BUS_ADDRESS="$bus" XDG_RUNTIME_DIR="$work/runtime") ;;
+    missing-runtime) desktop=(XDG_RUNTIME_DIR="$work/missing") ;;
+    open-runtime)
+        chmod 0755 "$work/runtime"
+        desktop=(XDG_RUNTIME_DIR="$work/runtime")
+        ;;
+    others-runtime)
+        # As root the folder is given away; any other user meets root's own folder.
+        if [ "$(id -u)" -eq 0 ]; then
+            chown nobody "$work/runtime"
+            desktop=(XDG_RUNTIME_DIR="$work/runtime")
+        else
+            desktop=(XDG_RUNTIME_DIR=/root)
+        fi
+        ;;
+    esac
     local x11=(DISPLAY="$DISPLAY")
     [ -z "${XAUTHORITY:-}" ] || x11+=(XAUTHORITY="$XAUTHORITY")
     # In the sanitizer build the leak checker cannot work under strace (its own thread at exit
-    # would count as a process started); the sanitizer's own tests check for leaks.
-    env -i PATH=/usr/bin:/bin "${x11[@]}" HOME="$work/home" TMPDIR="$work/tmp" "${desktop[@]}" \
+    # would count as a process started); the sanitizer's own tests check for leaks. The locale
+    # is a UTF-8 one, as every session's is: in the bare C locale the toolkit (6.8 on) says it
+    # has switched to C.UTF-8.
+    env -i PATH=/usr/bin:/bin LANG=C.UTF-8 "${x11[@]}" HOME="$work/home" TMPDIR="$work/tmp" "${desktop[@]}" \
         ASAN_OPTIONS=detect_leaks=0 \
-        strace -f -qq -z -o "$work/trace" -e trace="$traced" "$game_exe" &
+        strace -f -qq -z -o "$work/trace" -e trace="$traced" "$game_exe" >"$work/out" 2>&1 &
     local tracer=$!
     play
     status=0
@@ -73,14 +95,17 @@ check_session() {
     [ -z "$started" ] || fail "$session session: the game started processes: $started"
     local left
     left=$(find "$work/home" "$work/tmp" "$work/runtime" -mindepth 1 | head -n 5)
+    [ ! -e "$work/missing" ] || left+=" $work/missing"
     [ -z "$left" ] || fail "$session session: files appeared: $left"
+    [ ! -s "$work/out" ] || fail "$session session: the game printed: $(head -c 2000 "$work/out")"
     rm -rf "$work"
 }
 
 # The desktop's session bus, private to this test.
 read -r bus bus_pid < <(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 | paste -s -d ' ')
 on_exit+=("kill $bus_pid")
-check_session desktop
-check_session bare
+for session in desktop bare missing-runtime open-runtime others-runtime; do
+    check_session "$session"
+done
 
 finish "nothing left behind"

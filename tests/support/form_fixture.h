@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QImage>
 #include <QStringList>
 #include <memory>
@@ -29,6 +30,8 @@ protected:
     void ReleaseOver(TCellPos cell, TMouseButton button) {
         form->img1MouseUp(form->img1, button, 0, 20 * cell.Col + 15, 20 * cell.Row + 15);
     }
+    // The message box the window shows now, or none.
+    QDialog* ShownBox() const { return form->ShownBox(); }
     // The cells that are uncovered or flagged.
     std::vector<TCellPos> OpenedCells() const;
     // Replaces the dealt board: every cell empty, then a mine on each given cell, counted.

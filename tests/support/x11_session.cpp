@@ -10,10 +10,13 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 
 extern char** environ;
 
@@ -61,6 +64,11 @@ GameProcess::GameProcess(std::vector<std::string> argv, const Options& options) 
         if (getppid() != parent) _exit(127);
         if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0)
             _exit(127);
+        if (options.quiet) {
+            const int nowhere = open("/dev/null", O_WRONLY);
+            dup2(nowhere, STDOUT_FILENO);
+            dup2(nowhere, STDERR_FILENO);
+        }
         execvpe(args[0], args.data(), envp.data());
         _exit(127);
     }
@@ -106,6 +114,39 @@ bool ShowsABoard(const Screenshot& shot) {
 
 long GameProcess::ResidentKiB() const {
     return ::ResidentKiB(pid_);
+}
+
+WindowManager::WindowManager(Kind kind, const std::string& display)
+    : kind_(kind),
+      home_(std::filesystem::temp_directory_path().string() + "/dravik-" + Name(kind) + "-" +
+            std::to_string(getpid()) + "-" + display.substr(display.find(':') + 1)) {
+    std::filesystem::create_directories(home_);
+    std::vector<std::string> argv{Name(kind)};
+    if (kind == Openbox) argv.emplace_back("--sm-disable");
+    if (kind == Fluxbox) {
+        // Its styles' wallpapers would start a wallpaper tool, and where there is none, a window
+        // that says so.
+        std::filesystem::create_directories(home_ + "/.fluxbox");
+        std::ofstream(home_ + "/.fluxbox/overlay") << "background: unset\n";
+    }
+    // Fluxbox tells of every setting it takes the default for; neither has anything to say that a
+    // failing test would not show otherwise.
+    process_.emplace(argv, GameProcess::Options{home_, {}, {"DISPLAY=" + display}, true});
+}
+
+WindowManager::~WindowManager() {
+    process_.reset();
+    std::filesystem::remove_all(home_);
+}
+
+bool WindowManager::Ready(X11Session& x, std::chrono::milliseconds timeout) {
+    return WaitUntil(
+        [&] {
+            if (x.RootProperty("_NET_SUPPORTING_WM_CHECK").empty()) return false;
+            const ScreenRect screen = x.ScreenArea(), work = x.WorkArea();
+            return kind_ != Fluxbox || work.height < screen.height;
+        },
+        timeout);
 }
 
 bool RunCommand(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
@@ -162,13 +203,20 @@ PrivateXServer::PrivateXServer(const std::string& screen) {
                    "-nolisten", "local", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
+        // The server that answers must be this one, as the lock file it holds says, not one
+        // that another test started for the same number a moment before.
+        const auto ours = [&] {
+            std::ifstream lock("/tmp/.X" + std::to_string(number) + "-lock");
+            long holder = 0;
+            return lock >> holder && holder == pid_;
+        };
         bool exited = false;
         const bool ready = WaitUntil(
             [&] {
                 if (waitpid(pid_, nullptr, WNOHANG) == pid_) return exited = true;
                 ::Display* probe = XOpenDisplay(name.c_str());
                 if (probe) XCloseDisplay(probe);
-                return probe != nullptr;
+                return probe != nullptr && ours();
             },
             std::chrono::seconds(10));
         if (ready && !exited)
@@ -209,12 +257,19 @@ std::optional<Window> X11Session::FindWindow(const std::string& title, pid_t pid
 Screenshot X11Session::Capture(Window window) {
     XWindowAttributes attributes;
     XGetWindowAttributes(display_, window, &attributes);
+    // Only what lies on the screen can be read: of a window larger than the screen, the part
+    // from its top-left corner to the screen's edge.
+    int x = 0, y = 0;
+    ClientOrigin(window, x, y);
+    const ScreenRect screen = ScreenArea();
+    const int width = std::min(attributes.width, screen.right() - std::max(x, 0));
+    const int height = std::min(attributes.height, screen.bottom() - std::max(y, 0));
     Screenshot shot;
-    XImage* image =
-        XGetImage(display_, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (width <= 0 || height <= 0) return shot;
+    XImage* image = XGetImage(display_, window, 0, 0, width, height, AllPlanes, ZPixmap);
     if (!image) return shot;
-    shot.width = attributes.width;
-    shot.height = attributes.height;
+    shot.width = width;
+    shot.height = height;
     shot.rgb.resize(static_cast<std::size_t>(shot.width) * shot.height);
     for (int y = 0; y < shot.height; ++y)
         for (int x = 0; x < shot.width; ++x)
@@ -234,6 +289,102 @@ void X11Session::WindowSize(Window window, int& width, int& height) {
 void X11Session::ClientOrigin(Window window, int& x, int& y) {
     Window child = 0;
     XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+}
+
+ScreenRect X11Session::FrameGeometry(Window window) {
+    // The frame is the window's ancestor that is a child of the root window.
+    Window top = window;
+    for (;;) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display_, top, &root, &parent, &children, &count)) break;
+        if (children) XFree(children);
+        if (parent == root || parent == 0) break;
+        top = parent;
+    }
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    XGetGeometry(display_, top, &root, &x, &y, &width, &height, &border, &depth);
+    return {x, y, static_cast<int>(width + 2 * border), static_cast<int>(height + 2 * border)};
+}
+
+ScreenRect X11Session::ScreenArea() {
+    const Screen* screen = DefaultScreenOfDisplay(display_);
+    return {0, 0, WidthOfScreen(screen), HeightOfScreen(screen)};
+}
+
+ScreenRect X11Session::WorkArea() {
+    const auto area = RootProperty("_NET_WORKAREA");
+    if (area.size() < 4) return ScreenArea();
+    return {static_cast<int>(area[0]), static_cast<int>(area[1]), static_cast<int>(area[2]),
+            static_cast<int>(area[3])};
+}
+
+long X11Session::WmState(Window window) {
+    const auto state = Property(window, "WM_STATE");
+    return state.empty() ? WithdrawnState : static_cast<long>(state.front());
+}
+
+bool X11Session::SyncWithWindowManager(std::chrono::milliseconds timeout) {
+    // A window of the test's own that takes no focus: once the window manager has taken it in,
+    // it has dealt with everything sent to it before.
+    const Window probe =
+        XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+    XWMHints hints{};
+    hints.flags = InputHint;
+    hints.input = False;
+    XSetWMHints(display_, probe, &hints);
+    XMapWindow(display_, probe);
+    XSync(display_, False);
+    const bool answered = WaitUntil([&] { return WmState(probe) == NormalState; }, timeout);
+    XDestroyWindow(display_, probe);
+    XSync(display_, False);
+    return answered;
+}
+
+void X11Session::WatchWindowsBeingMade() {
+    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+    XSync(display_, False);
+}
+
+std::optional<ScreenRect> X11Session::MadeWith(Window window) {
+    XSync(display_, False);
+    while (XPending(display_)) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (event.type == CreateNotify && event.xcreatewindow.parent == DefaultRootWindow(display_))
+            made_.emplace_back(event.xcreatewindow.window,
+                               ScreenRect{event.xcreatewindow.x, event.xcreatewindow.y,
+                                          event.xcreatewindow.width, event.xcreatewindow.height});
+    }
+    for (const auto& [made, rect] : made_)
+        if (made == window) return rect;
+    return std::nullopt;
+}
+
+void X11Session::SetResources(const std::string& resources) {
+    XChangeProperty(display_, DefaultRootWindow(display_), XA_RESOURCE_MANAGER, XA_STRING, 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(resources.data()),
+                    static_cast<int>(resources.size()));
+    XSync(display_, False);
+}
+
+void X11Session::CoverAndUncover(Window window) {
+    int x = 0, y = 0, width = 0, height = 0;
+    ClientOrigin(window, x, y);
+    WindowSize(window, width, height);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;  // placed where asked, with or without a window manager
+    attributes.background_pixel = BlackPixel(display_, DefaultScreen(display_));
+    const Window cover =
+        XCreateWindow(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                      CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(display_, cover);
+    XSync(display_, False);
+    XDestroyWindow(display_, cover);
+    XSync(display_, False);
 }
 
 void X11Session::MoveWindow(Window window, int rootX, int rootY) {

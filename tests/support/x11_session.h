@@ -10,15 +10,19 @@
 #include <utility>
 #include <vector>
 
+// How a test starts a process of its own.
+struct ProcessOptions {
+    std::string home;  // a HOME of its own, with the XDG folders left to default under it
+    std::string workingDirectory;
+    std::vector<std::string> environment;  // NAME=value, added or in place of the test's own
+    bool quiet = false;                    // its output goes nowhere
+};
+
 // The built game as a separate process, ended if the test leaves it running; or another program
 // the test runs beside it (a window manager).
 class GameProcess {
 public:
-    struct Options {
-        std::string home;  // a HOME of its own, with the XDG folders left to default under it
-        std::string workingDirectory;
-        std::vector<std::string> environment;  // NAME=value, added or in place of the test's own
-    };
+    using Options = ProcessOptions;
     explicit GameProcess(const std::string& executable, const Options& options = {});
     explicit GameProcess(std::vector<std::string> argv, const Options& options = {});
     ~GameProcess();
@@ -65,6 +69,17 @@ private:
     std::string display_;
 };
 
+// A rectangle on the screen, in device pixels.
+struct ScreenRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    int right() const { return x + width; }  // one past the last column
+    int bottom() const { return y + height; }
+    bool contains(const ScreenRect& other) const {
+        return other.x >= x && other.y >= y && other.right() <= right() &&
+               other.bottom() <= bottom();
+    }
+};
+
 // A connection to an X server (the one named by DISPLAY unless another is given), with the
 // pointer driven through XTest.
 class X11Session {
@@ -90,12 +105,33 @@ public:
     bool Viewable(Window window);
     // The sizes of the icons the window carries for task bars, as width x height pairs.
     std::vector<std::pair<int, int>> IconSizes(Window window);
-    // The window's client area as the screen shows it.
+    // The window's client area as the screen shows it, as far as it lies on the screen.
     Screenshot Capture(Window window);
     // The client area's size in pixels.
     void WindowSize(Window window, int& width, int& height);
     // Root coordinates of the client area's top-left pixel.
     void ClientOrigin(Window window, int& x, int& y);
+    // The window with the window manager's frame round it, or the window alone where it has none.
+    ScreenRect FrameGeometry(Window window);
+    // The screen, or the part of it that the window manager leaves to windows (_NET_WORKAREA).
+    ScreenRect ScreenArea();
+    ScreenRect WorkArea();
+    // The window manager's state for the window (WM_STATE): NormalState, IconicState, or
+    // WithdrawnState while it has none.
+    long WmState(Window window);
+    // Returns once the window manager has dealt with every request sent to it before: it has
+    // taken in a window of the test's own. False if it did not in time.
+    bool SyncWithWindowManager(std::chrono::milliseconds timeout);
+    // From now on, notes the place and size each new top-level window is made with.
+    void WatchWindowsBeingMade();
+    // The place and size the window was made with, if it was made while watched.
+    std::optional<ScreenRect> MadeWith(Window window);
+    // Sets the X resources (RESOURCE_MANAGER) that toolkits read as they start, such as
+    // "Xft.dpi:\t192\n".
+    void SetResources(const std::string& resources);
+    // Lays another window over the whole client area and takes it away again, as when the player
+    // moves a window across the game's: the window system then asks for the area to be redrawn.
+    void CoverAndUncover(Window window);
     // Moves a top-level window, as a window manager or the player dragging it would.
     void MoveWindow(Window window, int rootX, int rootY);
     void MovePointer(int rootX, int rootY);
@@ -111,6 +147,27 @@ public:
 
 private:
     Display* display_ = nullptr;
+    std::vector<std::pair<Window, ScreenRect>> made_;
+};
+
+// A window manager on a test's own X server, as a player's desktop has one, with a home of its
+// own that goes with it.
+class WindowManager {
+public:
+    enum Kind { Openbox, Fluxbox };
+    WindowManager(Kind kind, const std::string& display);
+    ~WindowManager();
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+
+    // Once it manages windows and has taken its own strips of the screen (fluxbox's toolbar).
+    bool Ready(X11Session& x, std::chrono::milliseconds timeout);
+    static const char* Name(Kind kind) { return kind == Openbox ? "openbox" : "fluxbox"; }
+
+private:
+    Kind kind_;
+    std::string home_;
+    std::optional<GameProcess> process_;
 };
 
 // Runs a command (xdotool, say) to its end, with any NAME=value settings added to the test's
