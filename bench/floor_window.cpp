@@ -4,11 +4,13 @@
 //                                          board's bitmap takes is then the game's alone)
 #include <QApplication>
 #include <QFont>
+#include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStringList>
 #include <cstring>
 
 namespace {
@@ -46,9 +48,22 @@ int main(int argc, char* argv[]) {
         image->setPixmap(blank);
     }
     (new QLabel(QStringLiteral("炸彈總數"), side))->setGeometry(8, 16, 65, 13);
-    (new QLineEdit(QStringLiteral("51"), side))->setGeometry(72, 13, 33, 21);
+    // The counts' digits in the system's face for the Latin one, as the game shows them, and the
+    // boxes read-only, as the game's are once it has started: an editable box with the focus
+    // would blink its caret.
+    QFont digits;
+    digits.setFamilies(QStringList{QFontInfo(QFont(QStringLiteral("MS Sans Serif"))).family()} +
+                       font.families());
+    digits.setPixelSize(11);
+    auto* total = new QLineEdit(QStringLiteral("51"), side);
+    total->setGeometry(72, 13, 33, 21);
+    total->setFont(digits);
+    total->setReadOnly(true);
     (new QLabel(QStringLiteral("發現數量    "), side))->setGeometry(8, 48, 60, 13);
-    (new QLineEdit(QStringLiteral("0"), side))->setGeometry(72, 45, 33, 21);
+    auto* found = new QLineEdit(QStringLiteral("0"), side);
+    found->setGeometry(72, 45, 33, 21);
+    found->setFont(digits);
+    found->setReadOnly(true);
     (new QPushButton(QStringLiteral("開始"), buttons))->setGeometry(328, 8, 75, 25);
     (new QPushButton(QStringLiteral("關閉"), buttons))->setGeometry(416, 8, 75, 25);
     window.show();

@@ -274,17 +274,16 @@ def repaint_per_pixel(reactions):
 
 def idle(build, env):
     script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "idle_check.sh")
-    # Both at once: each is counted on its own, and the span is paid once.
-    procs = {name: subprocess.Popen(["bash", script, path, str(IDLE_SECONDS)], text=True, env=env,
-                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-             for name, path in [("dravik", f"{build}/dravik"),
-                                ("floor_window", f"{build}/bench/floor_window")]}
+    # One after the other: each focuses its window, and a window that loses the focus to the
+    # other's within its span wakes up for it.
     counts = {}
-    for name, proc in procs.items():
-        out, err = proc.communicate()
-        m = re.search(r"idle: (\d+) wake-ups, (\d+) system calls", out)
+    for name, path in [("dravik", f"{build}/dravik"),
+                       ("floor_window", f"{build}/bench/floor_window")]:
+        proc = subprocess.run(["bash", script, path, str(IDLE_SECONDS)], text=True, env=env,
+                              capture_output=True)
+        m = re.search(r"idle: (\d+) wake-ups, (\d+) system calls", proc.stdout)
         if proc.returncode != 0 or not m:
-            sys.exit(f"idle check of {name} failed: {err.strip()}")
+            sys.exit(f"idle check of {name} failed: {proc.stderr.strip()}")
         counts[name] = {"wakeups": int(m.group(1)), "calls": int(m.group(2))}
     return counts
 
