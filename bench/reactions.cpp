@@ -1,44 +1,16 @@
 #include "reactions.h"
 
-#include <valgrind/callgrind.h>
-
 #include <QApplication>
 #include <QDialog>
-#include <QEvent>
-#include <QTest>
-#include <QTimer>
+#include <QPushButton>
 
 #include "view/cell_geometry.h"
 
-void Stopwatch::Start() {
-    running_ = true;
-    if (collecting) CALLGRIND_TOGGLE_COLLECT;
-    start_ = Clock::now();
-}
-
-void Stopwatch::Stop() {
-    if (!running_) return;
-    stop_ = Clock::now();
-    if (collecting) CALLGRIND_TOGGLE_COLLECT;
-    running_ = false;
-}
-
-double Stopwatch::Microseconds() const {
-    return std::chrono::duration<double, std::micro>(stop_ - start_).count();
-}
-
-BenchGame::BenchGame(unsigned seed, Route route, bool realBoxes)
-    : route(route),
-      generator(seed),
+BenchGame::BenchGame(unsigned seed)
+    : generator(seed),
       random([this](int n) { return std::uniform_int_distribution<int>(0, n - 1)(generator); }) {
-    if (!realBoxes) sink.emplace([](const QString&) {});
+    RealBoxes(false);
     form.show();
-    if (!QTest::qWaitForWindowExposed(&form)) qFatal("the game window was never shown");
-    Repaint();
-}
-
-void BenchGame::Repaint() {
-    QCoreApplication::sendPostedEvents();
 }
 
 TCellPos BenchGame::CoveredCell(bool mine) {
@@ -63,162 +35,188 @@ void BenchGame::EmptyBoard() {
     form.img1->Canvas().Brush.Style = bsClear;
 }
 
+void BenchGame::PlayThrough() {
+    for (int c = 1; c <= BoardSize; ++c)
+        for (int r = 1; r <= BoardSize; ++r) {
+            if (form.Board(c, r).Opened) continue;
+            if (form.Board(c, r).Num == MineValue)
+                form.DrawFlag({c, r});
+            else
+                form.CalcStep({c, r});
+        }
+}
+
+void BenchGame::RealBoxes(bool real) {
+    if (real)
+        sink.reset();
+    else if (!sink)
+        sink.emplace([](const QString&) {});
+}
+
+QWidget* BenchGame::Box() const {
+    return form.ShownBox();
+}
+
 namespace {
+
+constexpr unsigned LeftButton = 1, RightButton = 3;
+
+// Points on the screen, asked of the main thread before anything is measured.
+QPoint OnBoard(Player& p, BenchGame& g, QPoint onImage) {
+    const QPoint inWindow =
+        p.OnMain(std::function<QPoint()>([&] { return g.form.img1->mapTo(&g.form, onImage); }));
+    return p.OnScreen(&g.form, inWindow);
+}
+
+QPoint OnCell(Player& p, BenchGame& g, TCellPos cell) {
+    return OnBoard(p, g, {CellLeft(cell) + CellSize / 2, CellTop(cell) + CellSize / 2});
+}
+
+QPoint OnStart(Player& p, BenchGame& g) {
+    const QPoint inWindow = p.OnMain(std::function<QPoint()>(
+        [&] { return g.form.btnStart->mapTo(&g.form, g.form.btnStart->rect().center()); }));
+    return p.OnScreen(&g.form, inWindow);
+}
+
+QPoint OnOk(Player& p, BenchGame& g) {
+    QWidget* box = nullptr;
+    const QPoint inBox = p.OnMain(std::function<QPoint()>([&] {
+        box = g.Box();
+        const auto* ok = box ? box->findChild<QPushButton*>() : nullptr;
+        if (!ok) qFatal("no message box with its OK button is on screen");
+        return ok->mapTo(box, ok->rect().center());
+    }));
+    return p.OnScreen(box, inBox);
+}
+
+// The pointer brought to the point and the button pressed there, ready for the measured release.
+void PressAt(Player& p, QPoint at, unsigned button) {
+    p.MoveTo(at);
+    p.WaitUntilSettled();  // the press stops the tooltip's timer the move started
+    p.AwayFromLastPress();
+    p.Press(button);
+}
+
+// The measured release of a click that was pressed at the same point.
+void ReleaseMeasured(Player& p, const char* row, unsigned button) {
+    p.Measure(row, [&] { p.Release(button); });
+}
+
+// Dismisses the box on screen with its OK, unmeasured, and takes the messages again.
+void DismissBox(Player& p, BenchGame& g) {
+    PressAt(p, OnOk(p, g), LeftButton);
+    p.WaitUntilIdle();
+    p.Release(LeftButton);
+    p.WaitUntilIdle();
+}
+
+// A left click on a cell the preparation chose, measured from its release.
+auto OpenCell(const char* row, std::function<TCellPos(BenchGame&)> choose) {
+    return [row, choose](Player& p, BenchGame& g) {
+        const TCellPos cell = p.OnMain(std::function<TCellPos()>([&] {
+            g.form.btnStartClick(nullptr);
+            return choose(g);
+        }));
+        PressAt(p, OnCell(p, g, cell), LeftButton);
+        ReleaseMeasured(p, row, LeftButton);
+    };
+}
+
+// 開始 clicked, measured from its release, on the board the preparation left.
+auto NewGame(const char* row, std::function<void(BenchGame&)> prepare) {
+    return [row, prepare](Player& p, BenchGame& g) {
+        p.OnMain([&] { prepare(g); });
+        PressAt(p, OnStart(p, g), LeftButton);
+        ReleaseMeasured(p, row, LeftButton);
+    };
+}
+
+// A pointer move from one point of the board image to another, measured.
+auto PointerMove(const char* row, QPoint from, QPoint to) {
+    return [row, from, to](Player& p, BenchGame& g) {
+        const QPoint start = OnBoard(p, g, from), end = OnBoard(p, g, to);
+        p.MoveTo(start);
+        p.Measure(row, [&] { p.MoveTo(end); });
+    };
+}
 
 QPoint CellMiddle(TCellPos cell) {
     return {CellLeft(cell) + CellSize / 2, CellTop(cell) + CellSize / 2};
 }
 
-Qt::MouseButton ToolkitButton(TMouseButton button) {
-    return button == mbLeft ? Qt::LeftButton : button == mbRight ? Qt::RightButton : Qt::MiddleButton;
-}
-
-// Ends the stopwatch once a message box has been painted and handed to the window system, then
-// closes the box as its OK would.
-class BoxOnScreen : public QObject {
-public:
-    explicit BoxOnScreen(Stopwatch& stopwatch) : stopwatch_(stopwatch) {
-        qApp->installEventFilter(this);
-    }
-    ~BoxOnScreen() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (!seen_ && event->type() == QEvent::Paint && widget &&
-            widget->window()->inherits("QMessageBox")) {
-            seen_ = true;
-            // After this paint the window's contents are flushed; the timer runs right after.
-            QTimer::singleShot(0, [this, box = widget->window()] {
-                stopwatch_.Stop();
-                if (auto* dialog = qobject_cast<QDialog*>(box)) dialog->accept();
-            });
-        }
-        return false;
-    }
-
-private:
-    Stopwatch& stopwatch_;
-    bool seen_ = false;
-};
-
-TCellPos target;  // the cell the next reaction acts on, chosen while preparing
-
 }  // namespace
 
-QPoint BenchGame::InWindow(TCellPos cell) const {
-    return form.img1->mapTo(&form, CellMiddle(cell));
-}
-
-void BenchGame::Press(TCellPos cell, TMouseButton button) {
-    if (route == Route::Event)
-        QTest::mousePress(form.windowHandle(), ToolkitButton(button), {}, InWindow(cell));
-}
-
-void BenchGame::Release(TCellPos cell, TMouseButton button) {
-    if (route == Route::Event)
-        QTest::mouseRelease(form.windowHandle(), ToolkitButton(button), {}, InWindow(cell));
-    else
-        form.img1MouseUp(form.img1, button, 0, CellMiddle(cell).x(), CellMiddle(cell).y());
-}
-
-void BenchGame::Move(int x, int y) {
-    if (route == Route::Event)
-        QTest::mouseMove(form.windowHandle(), form.img1->mapTo(&form, QPoint(x, y)));
-    else
-        form.img1MouseMove(form.img1, 0, x, y);
-}
-
-QPoint BenchGame::StartInWindow() const {
-    return form.btnStart->mapTo(&form, form.btnStart->rect().center());
-}
-
-void BenchGame::PressStart() {
-    if (route == Route::Event)
-        QTest::mousePress(form.windowHandle(), Qt::LeftButton, {}, StartInWindow());
-}
-
-void BenchGame::ReleaseStart() {
-    if (route == Route::Event)
-        QTest::mouseRelease(form.windowHandle(), Qt::LeftButton, {}, StartInWindow());
-    else
-        form.btnStartClick(form.btnStart);
-}
-
-const std::vector<Reaction>& Reactions() {
-    const auto newGameWith = [](auto choose) {
-        return [choose](BenchGame& g) {
-            g.form.btnStartClick(nullptr);
-            target = choose(g);
-            g.Press(target, mbLeft);
-        };
-    };
-    const auto openTarget = [](BenchGame& g) {
-        g.Release(target, mbLeft);
-        g.Repaint();
-    };
-    static const std::vector<Reaction> reactions = {
-        {"new_game", false, [](BenchGame& g) { g.PressStart(); },
-         [](BenchGame& g) {
-             g.ReleaseStart();
-             g.Repaint();
+const std::vector<Scenario>& Scenarios() {
+    static const std::vector<Scenario> scenarios = {
+        {"new_game_fresh",
+         {"new_game_fresh"},
+         NewGame("new_game_fresh", [](BenchGame& g) { g.form.btnStartClick(nullptr); })},
+        {"new_game_played",
+         {"new_game_played"},
+         NewGame("new_game_played",
+                 [](BenchGame& g) {
+                     g.form.btnStartClick(nullptr);
+                     g.PlayThrough();
+                 })},
+        {"deepest_opening",
+         {"deepest_opening"},
+         [](Player& p, BenchGame& g) {
+             p.OnMain([&] { g.EmptyBoard(); });
+             PressAt(p, OnCell(p, g, {BoardSize, BoardSize}), LeftButton);  // 481 nested calls
+             ReleaseMeasured(p, "deepest_opening", LeftButton);
          }},
-        {"full_reveal", false, newGameWith([](BenchGame& g) { return g.CoveredCell(true); }),
-         openTarget},
-        {"deepest_opening", false,
-         [](BenchGame& g) {
-             g.EmptyBoard();
-             target = {BoardSize, BoardSize};  // 481 nested calls
-             g.Press(target, mbLeft);
-         },
-         openTarget},
-        {"typical_opening", false, newGameWith([](BenchGame& g) { return g.CoveredCell(false); }),
-         openTarget},
-        {"number", false, newGameWith([](BenchGame& g) { return g.CoveredNumberCell(); }),
-         openTarget},
-        {"flag_with_win_check", false,
-         [](BenchGame& g) {
-             g.form.btnStartClick(nullptr);
-             g.form.edt3->SetText(QStringLiteral("50"));  // this flag makes 51
-             target = g.CoveredCell(true);
-             g.Press(target, mbRight);
-         },
-         [](BenchGame& g) {
-             g.Release(target, mbRight);
-             g.Repaint();
+        {"typical_opening",
+         {"typical_opening"},
+         OpenCell("typical_opening", [](BenchGame& g) { return g.CoveredCell(false); })},
+        {"number",
+         {"number"},
+         OpenCell("number", [](BenchGame& g) { return g.CoveredNumberCell(); })},
+        {"pointer_within_cell",
+         {"pointer_within_cell"},
+         PointerMove("pointer_within_cell", {115, 115}, {118, 121})},
+        {"pointer_to_next_cell",
+         {"pointer_to_next_cell"},
+         PointerMove("pointer_to_next_cell", {115, 115}, {135, 115})},
+        {"pointer_between_distant_cells",
+         {"pointer_between_distant_cells"},
+         PointerMove("pointer_between_distant_cells", CellMiddle({1, 1}),
+                     CellMiddle({BoardSize, BoardSize}))},
+        // The flag that brings the count to the mines', and the verdict's box on screen.
+        {"flag_with_verdict",
+         {"flag_with_verdict"},
+         [](Player& p, BenchGame& g) {
+             const TCellPos cell = p.OnMain(std::function<TCellPos()>([&] {
+                 g.RealBoxes(true);
+                 g.form.btnStartClick(nullptr);
+                 g.form.edt3->SetText(QStringLiteral("50"));  // this flag makes 51
+                 return g.CoveredCell(true);
+             }));
+             PressAt(p, OnCell(p, g, cell), RightButton);
+             ReleaseMeasured(p, "flag_with_verdict", RightButton);
+             DismissBox(p, g);
+             p.OnMain([&] { g.RealBoxes(false); });
          }},
-        {"pointer_within_cell", false, [](BenchGame& g) { g.Move(115, 115); },
-         [](BenchGame& g) {
-             g.Move(118, 121);
-             g.Repaint();
-         }},
-        {"pointer_to_next_cell", false, [](BenchGame& g) { g.Move(115, 115); },
-         [](BenchGame& g) {
-             g.Move(135, 115);
-             g.Repaint();
-         }},
-        // The loss as the player sees it: the reveal, then the box on screen.
-        {"loss_until_box_shown", true,
-         newGameWith([](BenchGame& g) { return g.CoveredCell(true); }),
-         [](BenchGame& g) {
-             BoxOnScreen box(g.stopwatch);
-             g.Release(target, mbLeft);
+        // The loss as the player sees it: the reveal and its box on screen; then the box's OK.
+        {"loss",
+         {"loss", "box_ok"},
+         [](Player& p, BenchGame& g) {
+             const TCellPos cell = p.OnMain(std::function<TCellPos()>([&] {
+                 g.RealBoxes(true);
+                 g.form.btnStartClick(nullptr);
+                 return g.CoveredCell(true);
+             }));
+             PressAt(p, OnCell(p, g, cell), LeftButton);
+             ReleaseMeasured(p, "loss", LeftButton);
+             PressAt(p, OnOk(p, g), LeftButton);
+             ReleaseMeasured(p, "box_ok", LeftButton);
+             p.OnMain([&] { g.RealBoxes(false); });
          }},
     };
-    return reactions;
+    return scenarios;
 }
 
-const Reaction* FindReaction(const QString& name) {
-    for (const Reaction& reaction : Reactions())
-        if (name == QLatin1String(reaction.name)) return &reaction;
+const Scenario* FindScenario(const std::string& name) {
+    for (const Scenario& scenario : Scenarios())
+        if (name == scenario.name) return &scenario;
     return nullptr;
-}
-
-double MeasureOnce(BenchGame& game, const Reaction& reaction) {
-    reaction.prepare(game);
-    game.Repaint();
-    game.stopwatch.Start();
-    reaction.react(game);
-    game.stopwatch.Stop();
-    return game.stopwatch.Microseconds();
 }
