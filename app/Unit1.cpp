@@ -3,9 +3,9 @@
 
 #include <functional>
 
-#include "platform/align_layout.h"
-#include "platform/bounds.h"
-#include "platform/fonts.h"
+#include "platform/controls/align_layout.h"
+#include "platform/controls/bounds.h"
+#include "platform/controls/fonts.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "game/board.h"
-#include "platform/button.h"
-#include "platform/edit.h"
-#include "platform/form.h"
-#include "platform/image.h"
-#include "platform/label.h"
-#include "platform/mouse.h"
-#include "platform/panel.h"
+#include "platform/controls/button.h"
+#include "platform/controls/edit.h"
+#include "platform/controls/form.h"
+#include "platform/controls/image.h"
+#include "platform/controls/label.h"
+#include "platform/controls/mouse.h"
+#include "platform/controls/panel.h"
 
 // The game's one window. It owns the controls, the board and the last hover cell, and every game
 // routine is one of its methods: the rules in game/, the drawing and the pointer in view/.

@@ -3,7 +3,7 @@
 
 #include <QPainter>
 
-#include "platform/canvas.h"
+#include "platform/canvas/canvas.h"
 #include "support/form_fixture.h"
 #include "support/pixels.h"
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/canvas.h"
+#include "platform/canvas/canvas.h"
 #include "support/pixels.h"
 
 namespace {

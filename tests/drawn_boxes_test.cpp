@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/canvas.h"
-#include "platform/drawn_boxes.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/drawn_boxes.h"
 #include "support/pixels.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/form.h"
+#include "platform/controls/form.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -11,10 +11,10 @@
 
 #include <utility>
 
-#include "platform/accessibility.h"
-#include "platform/image.h"
-#include "platform/palette.h"
-#include "platform/placement.h"
+#include "platform/controls/accessibility.h"
+#include "platform/controls/image.h"
+#include "platform/controls/palette.h"
+#include "platform/controls/placement.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "platform/accessibility.h"
+#include "platform/controls/accessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QList>
 
-#include "platform/form.h"
-#include "platform/image.h"
-#include "platform/panel.h"
+#include "platform/controls/form.h"
+#include "platform/controls/image.h"
+#include "platform/controls/panel.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "platform/button.h"
+#include "platform/controls/button.h"
 
 #include <QDialog>
 #include <QKeyEvent>
 
-#include "platform/form.h"
+#include "platform/controls/form.h"
 
 TButton::TButton(QWidget* parent, const QString& caption) : QPushButton(caption, parent) {
     connect(this, &QPushButton::clicked, this, [this] {

@@ -1,4 +1,4 @@
-#include "platform/scaled_paint.h"
+#include "platform/canvas/scaled_paint.h"
 
 #include <QPaintEngine>
 #include <QPainter>

@@ -1,9 +1,9 @@
-#include "platform/panel.h"
+#include "platform/controls/panel.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "platform/colors.h"
+#include "platform/canvas/colors.h"
 
 TPanel::TPanel(QWidget* parent, const QString& caption) : QWidget(parent), caption_(caption) {
     setContentsMargins(1, 1, 1, 1);

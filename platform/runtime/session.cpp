@@ -1,4 +1,4 @@
-#include "platform/session.h"
+#include "platform/runtime/session.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/drawn_boxes.h"
+#include "platform/canvas/drawn_boxes.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <functional>
 
-#include "platform/mouse.h"
+#include "platform/controls/mouse.h"
 
 // A push button. OnClick runs when the player presses it, by the pointer, Space, Return or Enter,
 // or an assistive client, but never while the button is hidden, nor while a message box is open.

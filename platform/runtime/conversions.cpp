@@ -1,4 +1,4 @@
-#include "platform/conversions.h"
+#include "platform/runtime/conversions.h"
 
 int StrToInt(const QString& S) {
     bool ok = false;

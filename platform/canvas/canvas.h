@@ -12,8 +12,8 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/canvas_tools.h"
-#include "platform/drawn_boxes.h"
+#include "platform/canvas/canvas_tools.h"
+#include "platform/canvas/drawn_boxes.h"
 
 // A persistent bitmap with the drawing settings carried from one call to the next. Every figure is
 // drawn at once with whatever settings are current. Boxes are given as (X1, Y1) inclusive to

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "platform/mouse.h"
+#include "platform/controls/mouse.h"
 
 class QDialog;
 class TImage;

@@ -1,4 +1,4 @@
-#include "platform/no_window.h"
+#include "platform/runtime/no_window.h"
 
 #include <QFileInfo>
 #include <QLibraryInfo>

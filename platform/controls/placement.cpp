@@ -1,4 +1,4 @@
-#include "platform/placement.h"
+#include "platform/controls/placement.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,11 +1,11 @@
-#include "platform/edit.h"
+#include "platform/controls/edit.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QStringList>
 
-#include "platform/fonts.h"
-#include "platform/palette.h"
+#include "platform/controls/fonts.h"
+#include "platform/controls/palette.h"
 
 TEdit::TEdit(QWidget* parent, const QString& text) : QLineEdit(text, parent), given_(text) {
     // The box holds a count. Its digits come from the system's face for the window's Latin one,

@@ -1,4 +1,4 @@
-#include "platform/box_window_type.h"
+#include "platform/runtime/box_window_type.h"
 
 #include <xcb/xcb.h>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
-#include "platform/palette.h"
+#include "platform/controls/palette.h"
 
-#include "platform/colors.h"
+#include "platform/canvas/colors.h"
 
 QPalette LayoutPalette() {
     QPalette palette;

@@ -1,4 +1,4 @@
-#include "platform/application.h"
+#include "platform/runtime/application.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/no_window.h"
-#include "platform/screen_fit.h"
-#include "platform/session.h"
-#include "platform/translations.h"
+#include "platform/runtime/no_window.h"
+#include "platform/runtime/screen_fit.h"
+#include "platform/runtime/session.h"
+#include "platform/runtime/translations.h"
 
 namespace {
 

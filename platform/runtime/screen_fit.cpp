@@ -1,4 +1,4 @@
-#include "platform/screen_fit.h"
+#include "platform/runtime/screen_fit.h"
 
 #include <QGuiApplication>
 #include <QList>

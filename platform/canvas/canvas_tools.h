@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "platform/colors.h"
+#include "platform/canvas/colors.h"
 
 enum TBrushStyle { bsSolid, bsClear };
 

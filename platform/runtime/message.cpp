@@ -1,4 +1,4 @@
-#include "platform/message.h"
+#include "platform/runtime/message.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -11,9 +11,9 @@
 #include <QSpacerItem>
 #include <utility>
 
-#include "platform/box_window_type.h"
-#include "platform/form.h"
-#include "platform/palette.h"
+#include "platform/controls/form.h"
+#include "platform/controls/palette.h"
+#include "platform/runtime/box_window_type.h"
 
 namespace {
 

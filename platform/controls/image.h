@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/canvas.h"
-#include "platform/mouse.h"
-#include "platform/scaled_paint.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/scaled_paint.h"
+#include "platform/controls/mouse.h"
 
 class QMouseEvent;
 

@@ -1,4 +1,4 @@
-#include "platform/align_layout.h"
+#include "platform/controls/align_layout.h"
 
 #include <QWidget>
 #include <algorithm>
