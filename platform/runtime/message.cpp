@@ -17,11 +17,6 @@
 
 namespace {
 
-ScopedMessageSink::Sink& TestSink() {
-    static ScopedMessageSink::Sink sink;
-    return sink;
-}
-
 // Room for what a title bar puts beside the title: the close button, the window menu, and on
 // Wayland the toolkit's own decoration with its buttons.
 constexpr int TitleBarButtons = 150;
@@ -106,8 +101,8 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const QString& Text) {
 void ShowMessage(const QString& Text) {
     // Whatever was drawn just before the message stays visible behind it.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-    if (TestSink()) {
-        TestSink()(Text);
+    if (ScopedMessageSink::Current()) {
+        ScopedMessageSink::Current()(Text);
         return;
     }
     // Building a box is most of what a message costs, so the main window keeps the box of its
@@ -127,11 +122,4 @@ void ShowMessage(const QString& Text) {
     box->setText(Text);
     owner->ShowBox(*box);
     box->LetGoOfWindow();
-}
-
-ScopedMessageSink::ScopedMessageSink(Sink sink)
-    : previous_(std::exchange(TestSink(), std::move(sink))) {}
-
-ScopedMessageSink::~ScopedMessageSink() {
-    TestSink() = std::move(previous_);
 }

@@ -3,6 +3,9 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <utility>
+
+#include "platform/runtime/scoped_seam.h"
 
 class QMessageBox;
 
@@ -20,14 +23,8 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const QString& Text);
 QString ApplicationTitle(const QString& programPath);
 
 // Tests take the messages for as long as one of these lives, instead of a modal box.
-class ScopedMessageSink {
+class ScopedMessageSink : public TScopedSeam<ScopedMessageSink, void(const QString& Text)> {
 public:
-    using Sink = std::function<void(const QString&)>;
-    explicit ScopedMessageSink(Sink sink);
-    ~ScopedMessageSink();
-    ScopedMessageSink(const ScopedMessageSink&) = delete;
-    ScopedMessageSink& operator=(const ScopedMessageSink&) = delete;
-
-private:
-    Sink previous_;
+    using Sink = Handler;
+    explicit ScopedMessageSink(Sink sink) : TScopedSeam(std::move(sink)) {}
 };

@@ -14,30 +14,22 @@ std::mt19937& Generator() {
     return generator;
 }
 
-ScopedRandomSource::Source& TestSource() {
-    static ScopedRandomSource::Source source;
-    return source;
-}
-
 }  // namespace
 
 void Randomize() {
-    if (TestSource()) return;
+    if (ScopedRandomSource::Current()) return;
     const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
     Generator().seed(static_cast<std::uint32_t>(ticks));
 }
 
 int Random(int n) {
     if (n <= 0) return 0;
-    if (TestSource()) return TestSource()(n);
+    if (ScopedRandomSource::Current()) return ScopedRandomSource::Current()(n);
     return std::uniform_int_distribution<int>(0, n - 1)(Generator());
 }
 
-ScopedRandomSource::ScopedRandomSource(Source source)
-    : previous_(std::exchange(TestSource(), std::move(source))) {}
-
 ScopedRandomSource::ScopedRandomSource(std::vector<int> draws)
-    : ScopedRandomSource([draws = std::move(draws), next = std::size_t{0}](int n) mutable {
+    : TScopedSeam([draws = std::move(draws), next = std::size_t{0}](int n) mutable {
           if (next >= draws.size()) throw std::out_of_range("the scripted draws ran out");
           const int draw = draws[next++];
           if (draw < 0 || draw >= n)
@@ -45,7 +37,3 @@ ScopedRandomSource::ScopedRandomSource(std::vector<int> draws)
                                       std::to_string(n));
           return draw;
       }) {}
-
-ScopedRandomSource::~ScopedRandomSource() {
-    TestSource() = std::move(previous_);
-}
