@@ -46,7 +46,7 @@ void TForm1::buildLayout() {
 
     btnShow = new TButton(pnl2, QStringLiteral("秀"));
     SetBounds(btnShow, 88, 8, 75, 25);
-    btnShow->setVisible(false);
+    btnShow->Visible = false;
 
     pnl3 = new TPanel(pnl1);
     SetBounds(pnl3, 376, 1, 125, 357);

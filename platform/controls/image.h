@@ -10,6 +10,7 @@
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/scaled_paint.h"
 #include "platform/controls/mouse.h"
+#include "platform/controls/visible_property.h"
 
 class QMouseEvent;
 
@@ -19,6 +20,8 @@ class QMouseEvent;
 class TImage : public QWidget {
 public:
     explicit TImage(QWidget* parent);
+
+    TVisibleProperty Visible{*this};
     ~TImage() override;
 
     // The bitmap comes into being on first use, white, with the control's size at that moment,

@@ -4,11 +4,15 @@
 #include <QString>
 #include <QWidget>
 
+#include "platform/controls/visible_property.h"
+
 // A plain panel: button-face background, a one-pixel raised outer edge and an optional caption
 // drawn in the middle. Children sit inside the edge.
 class TPanel : public QWidget {
 public:
     explicit TPanel(QWidget* parent, const QString& caption = {});
+
+    TVisibleProperty Visible{*this};
 
     QString Caption() const { return caption_; }
 
