@@ -3,9 +3,9 @@
 
 #include <functional>
 
-#include "platform/align_layout.h"
-#include "platform/bounds.h"
-#include "platform/fonts.h"
+#include "platform/controls/align_layout.h"
+#include "platform/controls/bounds.h"
+#include "platform/controls/fonts.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ void TForm1::buildLayout() {
 
     btnShow = new TButton(pnl2, QStringLiteral("秀"));
     SetBounds(btnShow, 88, 8, 75, 25);
-    btnShow->setVisible(false);
+    btnShow->Visible = false;
 
     pnl3 = new TPanel(pnl1);
     SetBounds(pnl3, 376, 1, 125, 357);

@@ -1,6 +1,6 @@
 #include "app/Unit1.h"
 #include "app/desktop_identity.h"
-#include "platform/application.h"
+#include "platform/runtime/application.h"
 
 int main(int argc, char* argv[]) {
     // The game takes no command line: only the program's own name reaches the toolkit.

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "app/Unit1.h"
-#include "platform/message.h"
-#include "platform/random.h"
+#include "platform/runtime/message.h"
+#include "platform/runtime/random.h"
 #include "view/cell_geometry.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/Unit1.h"
-#include "platform/message.h"
-#include "platform/random.h"
+#include "platform/runtime/message.h"
+#include "platform/runtime/random.h"
 #include "player.h"
 
 // The game window the reactions play on, on the main thread: seeded, so that every run of the

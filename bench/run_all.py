@@ -81,7 +81,7 @@ HANDLERS = {
     "pointer_between_distant_cells": "view/pointer_input.cpp:TForm1::img1MouseMove(",
 }
 DEFAULT_HANDLER = "view/pointer_input.cpp:TForm1::img1MouseUp("
-REPAINT = "platform/image.cpp:TImage::paintEvent("
+REPAINT = "platform/controls/image.cpp:TImage::paintEvent("
 BITMAP = (375, 357)
 # Settings of the caller's that would change the scale or the platform under the benchmarks.
 CLEARED = ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING",

@@ -1,6 +1,6 @@
 // The player uncovering a cell: a number, a blank area opened by recursion, or a mine.
 #include "app/Unit1.h"
-#include "platform/message.h"
+#include "platform/runtime/message.h"
 
 void TForm1::CalcStep(TCellPos Pos) {
     const int Num = Board[Pos].Num;

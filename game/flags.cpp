@@ -1,7 +1,7 @@
 // The player flagging a cell, and the check that follows once the flags match the mines.
 #include "app/Unit1.h"
-#include "platform/conversions.h"
-#include "platform/message.h"
+#include "platform/runtime/conversions.h"
+#include "platform/runtime/message.h"
 #include "view/cell_geometry.h"
 
 void TForm1::DrawFlag(TCellPos Pos) {

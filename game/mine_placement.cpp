@@ -1,7 +1,7 @@
 // Emptying the board and dealing the mines of a new game.
 #include "app/Unit1.h"
-#include "platform/conversions.h"
-#include "platform/random.h"
+#include "platform/runtime/conversions.h"
+#include "platform/runtime/random.h"
 
 void TForm1::ClearBoom() {
     for (int Col = 1; Col <= BoardSize; ++Col)

@@ -3,7 +3,8 @@
 
 #include <QPainter>
 
-#include "platform/canvas.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/canvas_probe.h"
 #include "support/form_fixture.h"
 #include "support/pixels.h"
 
@@ -40,7 +41,7 @@ TEST_F(BoardDrawing, TheFirstGridIsDrawnBeforeTheWindowShows) {
     EXPECT_TRUE(AreaIs(image, QRect(0, 0, 25, 357), clWhite));
     EXPECT_TRUE(AreaIs(image, QRect(346, 0, 29, 357), clWhite));
     EXPECT_TRUE(AreaIs(image, QRect(0, 346, 375, 11), clWhite));
-    EXPECT_EQ(Canvas().Pixel(345, 345), clBlack);
+    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(345, 345), clBlack);
     EXPECT_EQ(Canvas().Brush.Style, bsClear);
     EXPECT_EQ(Canvas().Brush.Color, clWhite);
 }
@@ -54,13 +55,13 @@ TEST_F(BoardDrawing, CellRectanglesLieOnTheGridFormula) {
         EXPECT_TRUE(InsideIs(Bitmap(), cell, clSilver));
         // Just outside: the neighbours' insides or the margin, untouched.
         const int left = 20 * cell.Col + 5, top = 20 * cell.Row + 5;
-        EXPECT_NE(Canvas().Pixel(left - 1, top + 10), clSilver);
-        EXPECT_NE(Canvas().Pixel(left + 21, top + 10), clSilver);
-        EXPECT_NE(Canvas().Pixel(left + 10, top + 21), clSilver);
+        EXPECT_NE(TCanvasProbe(Canvas()).Pixel(left - 1, top + 10), clSilver);
+        EXPECT_NE(TCanvasProbe(Canvas()).Pixel(left + 21, top + 10), clSilver);
+        EXPECT_NE(TCanvasProbe(Canvas()).Pixel(left + 10, top + 21), clSilver);
     }
     // Cell (16, 16) ends at (346, 346) exclusive.
-    EXPECT_EQ(Canvas().Pixel(345, 345), clRed);
-    EXPECT_EQ(Canvas().Pixel(346, 346), clWhite);
+    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(345, 345), clRed);
+    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(346, 346), clWhite);
 }
 
 TEST_F(BoardDrawing, DrawOpenLeavesTheBrushClearAndWhite) {
@@ -85,9 +86,10 @@ TEST_F(BoardDrawing, DrawNumWritesTheNumberAtItsOriginInRed) {
     for (int y = 20 * cell.Row + 6; y <= 20 * cell.Row + 24; ++y)
         for (int x = 20 * cell.Col + 6; x <= 20 * cell.Col + 24; ++x) {
             const int rx = x - x0, ry = y - y0;
-            const QRgb expected =
-                rx >= 0 && ry >= 0 && rx < 20 && ry < 20 ? reference.Pixel(rx, ry) : clSilver;
-            ASSERT_EQ(Canvas().Pixel(x, y), expected) << "at " << x << ", " << y;
+            const QRgb expected = rx >= 0 && ry >= 0 && rx < 20 && ry < 20
+                                      ? TCanvasProbe(reference).Pixel(rx, ry)
+                                      : clSilver;
+            ASSERT_EQ(TCanvasProbe(Canvas()).Pixel(x, y), expected) << "at " << x << ", " << y;
             ink += expected == clRed;
         }
     EXPECT_GT(ink, 5);
@@ -104,7 +106,7 @@ TEST_F(BoardDrawing, EveryNumberSitsWhereTheToolkitWritesTextAtTheDesignedOrigin
         for (int y = 20 * cell.Row + 6; y <= 20 * cell.Row + 24; ++y)
             for (int x = 20 * cell.Col + 6; x <= 20 * cell.Col + 24; ++x) {
                 const bool written = qAlpha(reference.pixel(x, y)) != 0;
-                ASSERT_EQ(Canvas().Pixel(x, y), written ? clRed : clSilver)
+                ASSERT_EQ(TCanvasProbe(Canvas()).Pixel(x, y), written ? clRed : clSilver)
                     << number << " in cell " << cell.Col << ", " << cell.Row << ", at " << x << ", "
                     << y;
                 ink += written;
@@ -128,9 +130,10 @@ TEST_F(BoardDrawing, DrawBomIsAMaroonRingInTheEllipseBox) {
     EXPECT_EQ(Canvas().Pen.Color, clMaroon);
     const int x = 20 * cell.Col, y = 20 * cell.Row;
     EXPECT_EQ(BoundsOf(Bitmap(), CellOutlineBox(cell), clMaroon), QRect(x + 6, y + 6, 19, 19));
-    EXPECT_EQ(Canvas().Pixel(x + 15, y + 6), clMaroon);
-    EXPECT_EQ(Canvas().Pixel(x + 24, y + 15), clMaroon);
-    EXPECT_EQ(Canvas().Pixel(x + 15, y + 15), clSilver);  // a clear brush: a ring, not a disc
+    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(x + 15, y + 6), clMaroon);
+    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(x + 24, y + 15), clMaroon);
+    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(x + 15, y + 15),
+              clSilver);  // a clear brush: a ring, not a disc
     EXPECT_FALSE(form->Board[cell].Opened);
 }
 
@@ -181,9 +184,9 @@ TEST_F(BoardDrawing, ShowWordOutlinesTurnMaroonAfterTheFirstMine) {
             const bool mine = form->Board(c, r).Num == MineValue;
             ASSERT_EQ(form->Board(c, r).Opened, !mine) << c << ", " << r;
         }
-    EXPECT_EQ(Canvas().Pixel(20 * 1 + 15, 20 * 5 + 6), clMaroon);
-    EXPECT_EQ(Canvas().Pixel(20 * 1 + 15, 20 * 5 + 15), clWhite);
-    EXPECT_EQ(Canvas().Pixel(20 * 1 + 15, 20 * 1 + 15), clSilver);
+    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(20 * 1 + 15, 20 * 5 + 6), clMaroon);
+    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(20 * 1 + 15, 20 * 5 + 15), clWhite);
+    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(20 * 1 + 15, 20 * 1 + 15), clSilver);
 }
 
 TEST_F(BoardDrawing, ShowWordVisitsColumnByColumn) {
@@ -212,8 +215,8 @@ TEST_F(BoardDrawing, ShowWordUncoversFlaggedCellsWithoutAMineAndRingsFlaggedMine
         EXPECT_TRUE(form->Board[flag].Opened);
     }
     // The flagged mine keeps its flag under the ring.
-    EXPECT_EQ(Canvas().Pixel(20 * 8 + 15, 20 * 8 + 6), clMaroon);
-    EXPECT_EQ(Canvas().Pixel(20 * 8 + 13, 20 * 8 + 15), clBlue);
+    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(20 * 8 + 15, 20 * 8 + 6), clMaroon);
+    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(20 * 8 + 13, 20 * 8 + 15), clBlue);
 }
 
 }  // namespace

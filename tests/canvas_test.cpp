@@ -3,7 +3,8 @@
 
 #include <vector>
 
-#include "platform/canvas.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/canvas_probe.h"
 #include "support/pixels.h"
 
 namespace {
@@ -98,17 +99,17 @@ TEST_P(CanvasLine, LeavesOutItsEndPixelAndMovesThePen) {
     canvas.MoveTo(line.from.x(), line.from.y());
     canvas.LineTo(line.to.x(), line.to.y());
     const QImage& image = canvas.Bitmap();
-    EXPECT_EQ(canvas.Pixel(line.from.x(), line.from.y()), clBlue);
-    EXPECT_EQ(canvas.Pixel(line.to.x(), line.to.y()), clWhite);
+    EXPECT_EQ(TCanvasProbe(canvas).Pixel(line.from.x(), line.from.y()), clBlue);
+    EXPECT_EQ(TCanvasProbe(canvas).Pixel(line.to.x(), line.to.y()), clWhite);
     int blue = 0;
     for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 30; ++x) blue += canvas.Pixel(x, y) == clBlue;
+        for (int x = 0; x < 30; ++x) blue += TCanvasProbe(canvas).Pixel(x, y) == clBlue;
     EXPECT_EQ(blue, line.pixels);
     EXPECT_EQ(BoundsOf(image, image.rect(), clBlue) | QRect(line.to, QSize(1, 1)),
               QRect(line.from, QSize(1, 1)) | QRect(line.to, QSize(1, 1)));
     // The next line starts where this one ended, so that pixel is drawn after all.
     canvas.LineTo(line.to.x(), line.to.y() + 1);
-    EXPECT_EQ(canvas.Pixel(line.to.x(), line.to.y()), clBlue);
+    EXPECT_EQ(TCanvasProbe(canvas).Pixel(line.to.x(), line.to.y()), clBlue);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, CanvasLine,
@@ -126,13 +127,13 @@ TEST(Canvas, EllipseIsInscribedInTheBoxWithoutAntiAliasing) {
     const QImage& image = canvas.Bitmap();
     EXPECT_EQ(BoundsOf(image, image.rect(), clMaroon), QRect(6, 6, 19, 19));
     for (const QPoint p : {QPoint(15, 6), QPoint(15, 24), QPoint(6, 15), QPoint(24, 15)})
-        EXPECT_EQ(canvas.Pixel(p.x(), p.y()), clMaroon) << p.x() << ", " << p.y();
+        EXPECT_EQ(TCanvasProbe(canvas).Pixel(p.x(), p.y()), clMaroon) << p.x() << ", " << p.y();
     for (const QPoint p :
          {QPoint(6, 6), QPoint(24, 6), QPoint(6, 24), QPoint(24, 24), QPoint(15, 15)})
-        EXPECT_EQ(canvas.Pixel(p.x(), p.y()), clWhite) << p.x() << ", " << p.y();
+        EXPECT_EQ(TCanvasProbe(canvas).Pixel(p.x(), p.y()), clWhite) << p.x() << ", " << p.y();
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x) {
-            const QRgb p = canvas.Pixel(x, y);
+            const QRgb p = TCanvasProbe(canvas).Pixel(x, y);
             ASSERT_TRUE(p == clMaroon || p == clWhite)
                 << ColourName(p).toStdString() << " at " << x << ", " << y;
         }
@@ -142,8 +143,8 @@ TEST(Canvas, EllipseWithASolidBrushIsFilled) {
     TCanvas canvas(QSize(40, 40));
     canvas.Brush.Color = clSilver;
     canvas.Ellipse(6, 6, 25, 25);
-    EXPECT_EQ(canvas.Pixel(15, 15), clSilver);
-    EXPECT_EQ(canvas.Pixel(6, 6), clWhite);
+    EXPECT_EQ(TCanvasProbe(canvas).Pixel(15, 15), clSilver);
+    EXPECT_EQ(TCanvasProbe(canvas).Pixel(6, 6), clWhite);
 }
 
 TEST(Canvas, TextSitsAtItsTopLeftCornerInTheFontColourOnly) {
@@ -158,7 +159,7 @@ TEST(Canvas, TextSitsAtItsTopLeftCornerInTheFontColourOnly) {
     // Not anti-aliased, and a clear brush keeps the background between the strokes.
     for (int y = 1; y < 39; ++y)
         for (int x = 1; x < 59; ++x) {
-            const QRgb p = canvas.Pixel(x, y);
+            const QRgb p = TCanvasProbe(canvas).Pixel(x, y);
             ASSERT_TRUE(p == clRed || p == clSilver) << ColourName(p).toStdString();
         }
 }
@@ -168,8 +169,8 @@ TEST(Canvas, TextWithASolidBrushFillsItsCell) {
     canvas.Brush.Color = clBlue;
     canvas.Font.Color = clRed;
     canvas.TextOut(10, 5, QStringLiteral("1"));
-    EXPECT_EQ(canvas.Pixel(10, 5), clBlue);
-    EXPECT_EQ(canvas.Pixel(9, 5), clWhite);
+    EXPECT_EQ(TCanvasProbe(canvas).Pixel(10, 5), clBlue);
+    EXPECT_EQ(TCanvasProbe(canvas).Pixel(9, 5), clWhite);
 }
 
 TEST(Canvas, ReportsTheAreaEachFigureChangedAndNothingForAFigureThatChangesNoPixel) {
@@ -205,7 +206,7 @@ TEST(Canvas, ACopyOfTheBitmapKeepsItsPixelsAndTheBitmapSaysItChanged) {
     EXPECT_TRUE(AreaIs(before, before.rect(), clWhite)) << "the copy saw the drawing";
     EXPECT_NE(canvas.Bitmap(), before);
     EXPECT_NE(canvas.Bitmap().cacheKey(), key) << "caches keyed on the image would go stale";
-    EXPECT_EQ(canvas.Pixel(20, 5), clBlue);
+    EXPECT_EQ(TCanvasProbe(canvas).Pixel(20, 5), clBlue);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/canvas/canvas_probe.h"
 #include "support/form_fixture.h"
 #include "support/pixels.h"
 
@@ -100,8 +101,9 @@ TEST_F(CellOpening, AMineRevealsTheBoardAndSaysSoOnce) {
                 form->Board(c, r).Num == MineValue && !form->Board(c, r).Flagged;
             ASSERT_EQ(form->Board(c, r).Opened, !unflaggedMine) << c << ", " << r;
         }
-    EXPECT_EQ(Canvas().Pixel(20 * 3 + 15, 20 * 3 + 6), clMaroon);    // the ring
-    EXPECT_EQ(Canvas().Pixel(20 * 12 + 15, 20 * 12 + 6), clMaroon);  // over the flag, too
+    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(20 * 3 + 15, 20 * 3 + 6), clMaroon);  // the ring
+    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(20 * 12 + 15, 20 * 12 + 6),
+              clMaroon);  // over the flag, too
 
     // The unflagged mines still take clicks: a left one repeats the loss, a right one flags.
     ReleaseOver({9, 4}, mbLeft);

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/canvas.h"
-#include "platform/drawn_boxes.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/canvas_probe.h"
+#include "platform/canvas/drawn_boxes.h"
 #include "support/pixels.h"
 
 namespace {
@@ -133,7 +134,7 @@ TEST_P(CanvasForgets, ABoxWhosePixelsChangedIsReadAgainAndRestored) {
     c.draw(canvas);
     canvas.Pen.Color = clBlack;
     canvas.Brush.Color = clSilver;
-    EXPECT_EQ(canvas.KnowsUnchanged(X1, Y1, X2, Y2), c.keeps);
+    EXPECT_EQ(TCanvasProbe(canvas).KnowsUnchanged(X1, Y1, X2, Y2), c.keeps);
     reports.clear();
     canvas.Rectangle(X1, Y1, X2, Y2);
     // Drawn again, the cell is whole whatever came between, and asks for a repaint only if
@@ -243,7 +244,7 @@ TEST(CanvasForgets, ATallerBoxRedrawnOverTheCellsSideAloneForgetsTheCell) {
     ASSERT_TRUE(AreaIs(canvas.Bitmap(), QRect(25, 5, 1, 21), clRed));
     canvas.Pen.Color = clBlack;
     canvas.Brush.Color = clSilver;
-    EXPECT_FALSE(canvas.KnowsUnchanged(X1, Y1, X2, Y2));
+    EXPECT_FALSE(TCanvasProbe(canvas).KnowsUnchanged(X1, Y1, X2, Y2));
     canvas.Rectangle(X1, Y1, X2, Y2);
     EXPECT_TRUE(OutlineIs(canvas.Bitmap(), {0, 0}, clBlack));
 }
@@ -275,9 +276,9 @@ TEST_P(CanvasRedraw, ABoxIsKnownOnlyInTheColoursItWasDrawnIn) {
     use(c.firstPen, c.firstFill);
     canvas.Rectangle(5, 5, 26, 26);
     use(c.againPen, c.againFill);
-    EXPECT_EQ(canvas.KnowsUnchanged(5, 5, 26, 26), c.known);
+    EXPECT_EQ(TCanvasProbe(canvas).KnowsUnchanged(5, 5, 26, 26), c.known);
     // Corners given in either order name the same box.
-    EXPECT_EQ(canvas.KnowsUnchanged(26, 26, 5, 5), c.known);
+    EXPECT_EQ(TCanvasProbe(canvas).KnowsUnchanged(26, 26, 5, 5), c.known);
     const QImage before = canvas.Bitmap().copy();
     std::vector<QRect> reports;
     canvas.OnChange = [&](const QRect& area) { reports.push_back(area); };
@@ -306,7 +307,7 @@ TEST(CanvasRedraw, ABoxReachingPastTheBitmapIsDrawnTheSameEveryTime) {
     canvas.Pen.Color = clRed;
     canvas.Brush.Color = clSilver;
     canvas.Rectangle(30, 30, 51, 51);
-    EXPECT_FALSE(canvas.KnowsUnchanged(30, 30, 51, 51));
+    EXPECT_FALSE(TCanvasProbe(canvas).KnowsUnchanged(30, 30, 51, 51));
     std::vector<QRect> reports;
     canvas.OnChange = [&](const QRect& area) { reports.push_back(area); };
     canvas.Rectangle(30, 30, 51, 51);
@@ -456,11 +457,11 @@ void UnsettleOnePixel(TCanvas& canvas, const Figure& f) {
     const QSize size = canvas.Bitmap().size();
     const int x = std::clamp(std::min(f.x1, f.x2), 0, size.width() - 1);
     const int y = std::clamp(std::min(f.y1, f.y2), 0, size.height() - 1);
-    const TColor pen = canvas.Pen.Color, was = canvas.Pixel(x, y);
+    const TColor pen = canvas.Pen.Color, was = TCanvasProbe(canvas).Pixel(x, y);
     canvas.Pen.Color = was == clBlack ? clWhite : clBlack;
     canvas.MoveTo(x, y);
     canvas.LineTo(x + 1, y);
-    EXPECT_NE(canvas.Pixel(x, y), was);
+    EXPECT_NE(TCanvasProbe(canvas).Pixel(x, y), was);
     canvas.Pen.Color = was;
     canvas.MoveTo(x, y);
     canvas.LineTo(x + 1, y);
@@ -497,11 +498,11 @@ TEST_P(CanvasAgrees, WithACanvasThatReadsEveryRectangleFigureByFigure) {
         Settings(reference, f);
         if (f.kind == Kind::Rectangle) {
             ++rectangles;
-            known += canvas.KnowsUnchanged(f.x1, f.y1, f.x2, f.y2);
+            known += TCanvasProbe(canvas).KnowsUnchanged(f.x1, f.y1, f.x2, f.y2);
             unsettling = true;
             UnsettleOnePixel(reference, f);
             unsettling = false;
-            ASSERT_FALSE(reference.KnowsUnchanged(f.x1, f.y1, f.x2, f.y2));
+            ASSERT_FALSE(TCanvasProbe(reference).KnowsUnchanged(f.x1, f.y1, f.x2, f.y2));
         }
         reports.clear();
         referenceReports.clear();

@@ -3,6 +3,7 @@
 
 #include <QTest>
 
+#include "platform/canvas/canvas_probe.h"
 #include "support/form_fixture.h"
 #include "support/pixels.h"
 
@@ -32,13 +33,15 @@ TEST_F(Flags, AFlagCountsAndDrawsABluePennantOnItsStaff) {
     // sharing the staff's top pixel.
     int blue = 0;
     for (int y = y0; y < y0 + 19; ++y)
-        for (int x = x0; x <= x0 + 10; ++x) blue += Canvas().Pixel(x, y) == clBlue;
+        for (int x = x0; x <= x0 + 10; ++x) blue += TCanvasProbe(Canvas()).Pixel(x, y) == clBlue;
     EXPECT_EQ(blue, 10 + 10 + 19 - 1);
     EXPECT_TRUE(AreaIs(Bitmap(), QRect(x0, y0, 1, 19), clBlue));      // the staff
     EXPECT_TRUE(AreaIs(Bitmap(), QRect(x0, y0 + 8, 11, 1), clBlue));  // the pennant's lower edge
-    EXPECT_EQ(Canvas().Pixel(x0 + 9, y0 + 7), clBlue);                // the slant's last pixel
-    EXPECT_EQ(Canvas().Pixel(x0, y0 + 19), clRed);        // the staff's end pixel stays outline
-    EXPECT_EQ(Canvas().Pixel(x0 + 5, y0 + 12), clWhite);  // the covered cell is not repainted
+    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(x0 + 9, y0 + 7), clBlue);  // the slant's last pixel
+    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(x0, y0 + 19),
+              clRed);  // the staff's end pixel stays outline
+    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(x0 + 5, y0 + 12),
+              clWhite);  // the covered cell is not repainted
 }
 
 TEST_F(Flags, FlagsOnEveryMineWin) {

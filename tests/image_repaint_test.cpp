@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QWindow>
 
-#include "platform/scaled_paint.h"
+#include "platform/canvas/scaled_paint.h"
 #include "support/form_fixture.h"
 #include "support/pixels.h"
 #include "support/shown_board.h"

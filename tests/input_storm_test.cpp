@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/conversions.h"
+#include "platform/runtime/conversions.h"
 #include "support/form_fixture.h"
 
 namespace {

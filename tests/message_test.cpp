@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "platform/message.h"
+#include "platform/runtime/message.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/conversions.h"
-#include "platform/random.h"
+#include "platform/runtime/conversions.h"
+#include "platform/runtime/random.h"
 
 namespace {
 

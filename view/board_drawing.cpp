@@ -1,7 +1,8 @@
 // The board's figures. Each routine draws with whatever pen, brush and font the previous one left,
-// so the order of the calls decides the colours.
+// so the order of the calls decides the colours. The flag's pennant is drawn where the flag is
+// placed, in DrawFlag (game/flags.cpp), from FlagStaffTop and its kin in view/cell_geometry.h.
 #include "app/Unit1.h"
-#include "platform/conversions.h"
+#include "platform/runtime/conversions.h"
 #include "view/cell_geometry.h"
 
 void TForm1::box(TCellPos Pos) {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/Unit1.h"
-#include "platform/message.h"
-#include "platform/random.h"
+#include "platform/runtime/message.h"
+#include "platform/runtime/random.h"
 
 // A game window with a seeded generator and the messages collected instead of shown.
 class FormTest : public testing::Test {

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QTranslator>
 
-#include "platform/translations.h"
+#include "platform/runtime/translations.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);

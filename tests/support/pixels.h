@@ -7,8 +7,8 @@
 #include <QString>
 
 #include "game/board.h"
-#include "platform/canvas.h"
-#include "platform/colors.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/colors.h"
 
 // Checks on the board canvas, at the pixel positions a player sees: the cell's outline runs on
 // x = 20c + 5 and x = 20c + 25 and on y = 20r + 5 and y = 20r + 25.

@@ -1,0 +1,43 @@
+#include "platform/controls/edit.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QStringList>
+
+#include "platform/controls/fonts.h"
+#include "platform/controls/palette.h"
+
+TEdit::TEdit(QWidget* parent, const QString& text) : QLineEdit(text, parent), given_(text) {
+    // The box holds a count. Its digits come from the system's face for the window's Latin one,
+    // whichever Chinese face follows that in the window's list: the toolkit takes every letter
+    // from the first face it finds, and some Chinese faces have small, faint digits. Only the
+    // faces are the box's own; the size and the rest follow the window's font.
+    const QFont window = parent->font();
+    if (const QString latin = LatinFace(window); !latin.isEmpty()) {
+        QFont digits;
+        digits.setFamilies(QStringList{latin} + window.families());
+        setFont(digits);
+    }
+    // The toolkit's read-only flag stops the keyboard and the clipboard, but an assistive client
+    // edits through setText, which nothing stops. Such a change is undone at once, before any
+    // handler can read it.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!isReadOnly())
+            given_ = this->text();
+        else if (this->text() != given_)
+            setText(given_);
+    });
+}
+
+void TEdit::SetText(const QString& value) {
+    given_ = value;
+    setText(value);
+}
+
+void TEdit::contextMenuEvent(QContextMenuEvent* event) {
+    // The menu is a window of its own and takes no colours from the box: it gets the layout's.
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setPalette(LayoutPalette());
+    menu->popup(event->globalPos());
+}

@@ -1,0 +1,61 @@
+#include "platform/controls/fonts.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QStringList>
+#include <cstdio>
+
+namespace {
+
+const QString DesignedFace = QStringLiteral("MS Sans Serif");
+
+QString TraditionalChineseFace() {
+    // In order of preference; the Debian package offers the same faces as alternatives.
+    static const QStringList preferred = QString::fromUtf8(DRAVIK_CHINESE_FACES).split(u'|');
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& face : preferred)
+        if (installed.contains(face)) return face;
+    return {};
+}
+
+QtMessageHandler toolkitOutput = nullptr;
+
+void LeaveOutPaintingWithoutAFont(QtMsgType type, const QMessageLogContext& context,
+                                  const QString& text) {
+    // With no font at all each text drawn is an empty picture that no painter can start on, and
+    // the toolkit says so three times for every one: the player has been told what to install.
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("QPainter::"))) return;
+    if (toolkitOutput) toolkitOutput(type, context, text);
+}
+
+// Once: what to install to read the captions, which show as empty boxes without it.
+void SayWhatToInstall(bool noFontAtAll) {
+    static bool said = false;
+    if (said) return;
+    said = true;
+    const QStringList packages = QString::fromUtf8(DRAVIK_CHINESE_FONT_PACKAGES).split(u'|');
+    QString others = packages.mid(1).join(QStringLiteral(" or "));
+    if (!others.isEmpty()) others = QStringLiteral(" (or %1)").arg(others);
+    std::fprintf(stderr,
+                 "dravik: no installed font has the Traditional Chinese characters of the "
+                 "window's captions: install the package %s%s.\n",
+                 qUtf8Printable(packages.value(0)), qUtf8Printable(others));
+    if (noFontAtAll) toolkitOutput = qInstallMessageHandler(LeaveOutPaintingWithoutAFont);
+}
+
+}  // namespace
+
+QFont FormFont(int pixelHeight) {
+    QFont font(DesignedFace);
+    const QString chinese = TraditionalChineseFace();
+    if (!chinese.isEmpty())
+        font.setFamilies({DesignedFace, chinese});
+    else if (QFontDatabase::families(QFontDatabase::TraditionalChinese).isEmpty())
+        SayWhatToInstall(LatinFace(font).isEmpty());
+    font.setPixelSize(pixelHeight);
+    return font;
+}
+
+QString LatinFace(const QFont& font) {
+    return QFontInfo(QFont(font.families().value(0, font.family()))).family();
+}

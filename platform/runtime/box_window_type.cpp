@@ -1,0 +1,97 @@
+#include "platform/runtime/box_window_type.h"
+
+#include <xcb/xcb.h>
+#include <QGuiApplication>
+#include <QWidget>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+namespace {
+
+struct FreeReply {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <typename Reply>
+using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
+
+enum AtomName {
+    SupportingWmCheck,
+    WmName,
+    Utf8String,
+    WindowType,
+    TypeToolbar,
+    TypeDialog,
+    State,
+    StateModal,
+    Atoms
+};
+constexpr std::array<const char*, Atoms> AtomNames = {"_NET_SUPPORTING_WM_CHECK",
+                                                      "_NET_WM_NAME",
+                                                      "UTF8_STRING",
+                                                      "_NET_WM_WINDOW_TYPE",
+                                                      "_NET_WM_WINDOW_TYPE_TOOLBAR",
+                                                      "_NET_WM_WINDOW_TYPE_DIALOG",
+                                                      "_NET_WM_STATE",
+                                                      "_NET_WM_STATE_MODAL"};
+
+// One window's property, or nothing.
+ReplyPtr<xcb_get_property_reply_t> Property(xcb_connection_t* c, xcb_window_t window,
+                                            xcb_atom_t property, xcb_atom_t type) {
+    return ReplyPtr<xcb_get_property_reply_t>(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, 64), nullptr));
+}
+
+// The name the running window manager gives itself, as EWMH has it published.
+std::string_view WindowManagerName(xcb_connection_t* c, xcb_window_t root,
+                                   const std::array<xcb_atom_t, Atoms>& atom,
+                                   ReplyPtr<xcb_get_property_reply_t>& holder) {
+    const auto check = Property(c, root, atom[SupportingWmCheck], XCB_ATOM_WINDOW);
+    if (!check || check->format != 32 || xcb_get_property_value_length(check.get()) < 4) return {};
+    const auto wm = *static_cast<const xcb_window_t*>(xcb_get_property_value(check.get()));
+    holder = Property(c, wm, atom[WmName], atom[Utf8String]);
+    if (!holder || holder->format != 8) return {};
+    return {static_cast<const char*>(xcb_get_property_value(holder.get())),
+            static_cast<std::size_t>(xcb_get_property_value_length(holder.get()))};
+}
+
+}  // namespace
+
+void DescribeBoxToWindowManager(QWidget& box) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !x11->connection())
+        return;
+    xcb_connection_t* c = x11->connection();
+    const auto window = static_cast<xcb_window_t>(box.winId());
+    // Every question goes out before the first answer is awaited: one round trip, not seven.
+    std::array<xcb_intern_atom_cookie_t, Atoms> cookies{};
+    for (std::size_t i = 0; i < Atoms; ++i)
+        cookies[i] = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(AtomNames[i])),
+                                     AtomNames[i]);
+    const xcb_get_geometry_cookie_t geometry = xcb_get_geometry(c, window);
+    std::array<xcb_atom_t, Atoms> atom{};
+    for (std::size_t i = 0; i < Atoms; ++i) {
+        const ReplyPtr<xcb_intern_atom_reply_t> reply(
+            xcb_intern_atom_reply(c, cookies[i], nullptr));
+        atom[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+    // Modal to the window manager as to the player: the window keeps its input from its controls
+    // itself, so the toolkit, which marks only the windows it blocks for, would not say so. The
+    // toolkit adds its own states to these as it maps the box.
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, window, atom[State], XCB_ATOM_ATOM, 32, 1,
+                        &atom[StateModal]);
+    const ReplyPtr<xcb_get_geometry_reply_t> where(xcb_get_geometry_reply(c, geometry, nullptr));
+    if (!where) {
+        xcb_flush(c);
+        return;
+    }
+    ReplyPtr<xcb_get_property_reply_t> name;
+    if (WindowManagerName(c, where->root, atom, name) == "Openbox") {
+        const std::array<xcb_atom_t, 2> types = {atom[TypeToolbar], atom[TypeDialog]};
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atom[WindowType], XCB_ATOM_ATOM, 32,
+                            types.size(), types.data());
+    }
+    xcb_flush(c);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "platform/runtime/scoped_seam.h"
+
+// Reseeds the generator from the clock.
+void Randomize();
+// A uniform draw from 0 .. n - 1.
+int Random(int n);
+
+// Tests replace the generator for as long as one of these lives: every draw then comes from the
+// source, and Randomize leaves it alone.
+class ScopedRandomSource : public TScopedSeam<ScopedRandomSource, int(int n)> {
+public:
+    using Source = Handler;
+    explicit ScopedRandomSource(Source source) : TScopedSeam(std::move(source)) {}
+    // Plays back the given draws in order; running out is an error.
+    explicit ScopedRandomSource(std::vector<int> draws);
+};
