@@ -176,4 +176,31 @@ TEST_F(MouseRouting, ButtonClicksStillWork) {
     EXPECT_TRUE(calls.empty());
 }
 
+// The window hands its pointer events to the images on it: one made after the window is shown
+// as well, and none that has gone.
+TEST(ImagesOnAForm, AnImageMadeLaterIsHandedMovesAndOneGoneIsLeftOut) {
+    TForm window;
+    window.resize(100, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* first = new TImage(&window);
+    first->setGeometry(0, 0, 50, 50);
+    first->show();
+    int firstMoves = 0;
+    first->OnMouseMove = [&](TObject*, TShiftState, int, int) { ++firstMoves; };
+    QTest::mouseMove(window.windowHandle(), QPoint(10, 10));
+    EXPECT_EQ(firstMoves, 1);
+
+    delete first;
+    auto* second = new TImage(&window);
+    second->setGeometry(50, 50, 50, 50);
+    second->show();
+    std::vector<QPoint> secondMoves;
+    second->OnMouseMove = [&](TObject*, TShiftState, int x, int y) {
+        secondMoves.push_back({x, y});
+    };
+    QTest::mouseMove(window.windowHandle(), QPoint(60, 70));
+    EXPECT_EQ(secondMoves, (std::vector<QPoint>{{10, 20}}));
+}
+
 }  // namespace

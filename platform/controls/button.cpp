@@ -17,7 +17,7 @@ bool TButton::takesPresses() const {
     // interface, or a click() from code, reaches the button all the same. The rule holds here,
     // for every route.
     if (!isVisibleTo(window())) return false;
-    const auto* form = dynamic_cast<const TForm*>(window());
+    const TForm* form = TForm::Of(this);
     return !form || !form->ShownBox() || form->ShownBox()->isAncestorOf(this);
 }
 

@@ -122,11 +122,16 @@ void TForm::showEvent(QShowEvent* event) {
         // pixels wide. Counted from nothing, the step does no harm.
         windowHandle()->setBaseSize(QSize(0, 0));
         windowHandle()->installEventFilter(this);
-        // No meta-object of its own, so findChildren<TImage*> would match every widget.
-        for (QWidget* child : findChildren<QWidget*>())
-            if (auto* image = dynamic_cast<TImage*>(child)) images_.append(image);
     }
     QWidget::showEvent(event);
+}
+
+TForm* TForm::Of(const QWidget* control) {
+    return control ? dynamic_cast<TForm*>(control->window()) : nullptr;
+}
+
+void TForm::AddImage(TImage* image) {
+    images_.append(image);
 }
 
 void TForm::ShowBox(QDialog& box) {
@@ -179,7 +184,7 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
             case QEvent::MouseButtonRelease:
             case QEvent::MouseMove:
                 for (TImage* image : images_)
-                    image->RouteWindowMouse(*static_cast<QMouseEvent*>(event));
+                    if (image) image->RouteWindowMouse(*static_cast<QMouseEvent*>(event));
                 break;
             case QEvent::Enter: {
                 // The pointer arriving is a move to where it arrived: a Wayland compositor tells
@@ -190,7 +195,8 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
                                        enter->globalPosition(), Qt::NoButton,
                                        QGuiApplication::mouseButtons(),
                                        QGuiApplication::keyboardModifiers());
-                for (TImage* image : images_) image->RouteWindowMouse(move);
+                for (TImage* image : images_)
+                    if (image) image->RouteWindowMouse(move);
                 break;
             }
             default:

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QList>
+#include <QPointer>
 #include <QSize>
 #include <QWidget>
 #include <functional>
@@ -36,6 +37,12 @@ public:
     // The box being shown, or none.
     QDialog* ShownBox() const { return box_; }
 
+    // The form whose window holds the control, if that window is a form.
+    static TForm* Of(const QWidget* control);
+    // An image on the form, handed its window's pointer events from now on: each joins as it
+    // is made.
+    void AddImage(TImage* image);
+
     void setVisible(bool visible) override;
 
 protected:
@@ -47,8 +54,8 @@ protected:
 private:
     void bringBoxForward();
 
-    QList<TImage*> images_;
-    bool watching_ = false;  // the native window's events, from the first show
+    QList<QPointer<TImage>> images_;  // an image gone is left out
+    bool watching_ = false;           // the native window's events, from the first show
     QDialog* box_ = nullptr;
     bool closeAfterBox_ = false;
     QSize logicalSize_;  // as of the last resize at an unchanged scale

@@ -7,6 +7,8 @@
 #include <optional>
 #include <utility>
 
+#include "platform/controls/form.h"
+
 namespace {
 
 // Repaint rectangles kept apart at most; once there are as many, a change far from all of them
@@ -66,6 +68,7 @@ TShiftState ToShiftState(const QMouseEvent& event) {
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
+    if (TForm* form = TForm::Of(parent)) form->AddImage(this);
 }
 
 TImage::~TImage() = default;
