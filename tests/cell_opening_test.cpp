@@ -72,8 +72,8 @@ TEST_F(CellOpening, ABoardWithoutMinesOpensWhollyFromTheBottomRightCorner) {
     SetMines({});
     ReleaseOver({16, 16}, mbLeft);
     EXPECT_EQ(OpenedCells().size(), 256u);
-    for (int c = 1; c <= BoardSize; ++c)
-        for (int r = 1; r <= BoardSize; ++r) {
+    for (int c = 1; c <= designed::Side; ++c)
+        for (int r = 1; r <= designed::Side; ++r) {
             ASSERT_TRUE(InsideIs(Bitmap(), {c, r}, clSilver));
             ASSERT_TRUE(OutlineIs(Bitmap(), {c, r}, clRed));
         }
@@ -94,8 +94,8 @@ TEST_F(CellOpening, AMineRevealsTheBoardAndSaysSoOnce) {
     ReleaseOver({12, 12}, mbRight);  // flagged before the loss: stays as it is
     ReleaseOver({3, 3}, mbLeft);
     EXPECT_EQ(messages, QStringList{QStringLiteral("被炸死囉!!")});
-    for (int c = 1; c <= BoardSize; ++c)
-        for (int r = 1; r <= BoardSize; ++r) {
+    for (int c = 1; c <= designed::Side; ++c)
+        for (int r = 1; r <= designed::Side; ++r) {
             const bool unflaggedMine =
                 form->Board(c, r).Num == MineValue && !form->Board(c, r).Flagged;
             ASSERT_EQ(form->Board(c, r).Opened, !unflaggedMine) << c << ", " << r;
@@ -115,8 +115,8 @@ TEST_F(CellOpening, AMineRevealsTheBoardAndSaysSoOnce) {
 
 TEST_F(CellOpening, UncoveringEveryCellWithoutAMineSaysNothing) {
     SetMines({{1, 1}, {16, 16}});
-    for (int c = 1; c <= BoardSize; ++c)
-        for (int r = 1; r <= BoardSize; ++r)
+    for (int c = 1; c <= designed::Side; ++c)
+        for (int r = 1; r <= designed::Side; ++r)
             if (form->Board(c, r).Num != MineValue) ReleaseOver({c, r}, mbLeft);
     EXPECT_EQ(OpenedCells().size(), 254u);
     EXPECT_TRUE(messages.isEmpty());

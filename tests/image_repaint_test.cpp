@@ -32,9 +32,6 @@ class ImageRepaint : public FormTest {
 protected:
     void SetUp() override { ShowForm(); }
     QWindow* Window() { return form->windowHandle(); }
-    QPoint OnCell(TCellPos c) {
-        return form->img1->mapTo(form.get(), QPoint(20 * c.Col + 15, 20 * c.Row + 15));
-    }
 };
 
 qint64 Area(const QRegion& region) {

@@ -35,7 +35,7 @@ long EnvNumber(const char* name, long fallback) {
 
 class InputStorm : public FormTest {
 protected:
-    using Nums = std::array<int, BoardSize * BoardSize>;
+    using Nums = std::array<int, designed::CellCount>;
 
     void SetUp() override {
         previousHandler = qInstallMessageHandler(QuietAboutOutsideEvents);
@@ -50,9 +50,9 @@ protected:
 
     Nums Snapshot() const {
         Nums nums{};
-        for (int c = 1; c <= BoardSize; ++c)
-            for (int r = 1; r <= BoardSize; ++r)
-                nums[(c - 1) * BoardSize + r - 1] = form->Board(c, r).Num;
+        for (int c = 1; c <= designed::Side; ++c)
+            for (int r = 1; r <= designed::Side; ++r)
+                nums[(c - 1) * designed::Side + r - 1] = form->Board(c, r).Num;
         return nums;
     }
 
@@ -79,8 +79,8 @@ protected:
         if (button != Qt::RightButton) return {};
         if (IntToStr(StrToInt(form->edt3->Text()) + 1) != form->edt2->Text()) return {};
         int unflagged = StrToInt(form->edt2->Text());
-        for (int c = 1; c <= BoardSize; ++c)
-            for (int r = 1; r <= BoardSize; ++r)
+        for (int c = 1; c <= designed::Side; ++c)
+            for (int r = 1; r <= designed::Side; ++r)
                 unflagged -= form->Board(c, r).Num == MineValue &&
                              (form->Board(c, r).Flagged || TCellPos{c, r} == *cell);
         return {unflagged == 0 ? QStringLiteral("您成功了!!")
@@ -96,8 +96,8 @@ protected:
             deal = now;
         }
         int flagged = 0;
-        for (int c = 1; c <= BoardSize; ++c)
-            for (int r = 1; r <= BoardSize; ++r) {
+        for (int c = 1; c <= designed::Side; ++c)
+            for (int r = 1; r <= designed::Side; ++r) {
                 const TCell& cell = form->Board(c, r);
                 if (cell.Flagged && !cell.Opened)
                     return testing::AssertionFailure()
@@ -110,9 +110,9 @@ protected:
                    << flagged << " flags";
         Nums mines = deal;
         TBoard dealt;
-        for (int c = 1; c <= BoardSize; ++c)
-            for (int r = 1; r <= BoardSize; ++r)
-                dealt(c, r).Num = mines[(c - 1) * BoardSize + r - 1];
+        for (int c = 1; c <= designed::Side; ++c)
+            for (int r = 1; r <= designed::Side; ++r)
+                dealt(c, r).Num = mines[(c - 1) * designed::Side + r - 1];
         return IsFreshDeal(dealt, 51);
     }
 

@@ -38,12 +38,7 @@ private:
     TForm1& form_;
 };
 
-class ModalMessages : public FormTest {
-protected:
-    QPoint OnCell(TCellPos c) {
-        return form->img1->mapTo(form.get(), QPoint(20 * c.Col + 15, 20 * c.Row + 15));
-    }
-};
+using ModalMessages = FormTest;
 
 TEST_F(ModalMessages, TheRevealIsOnScreenBeforeTheBoxAndClicksWaitUntilItCloses) {
     ShowForm();
@@ -111,8 +106,8 @@ TEST_F(ModalMessages, EachMessageShowsTheKeptBoxWithItsTextAndLeavesNoWindowBehi
             auto* box = qobject_cast<QMessageBox*>(ShownBox());
             ASSERT_NE(box, nullptr);
             const QPoint centre = box->screen()->availableGeometry().center();
-            shown.push_back({box, box->text(),
-                             (box->geometry().center() - centre).manhattanLength() <= 4});
+            shown.push_back(
+                {box, box->text(), (box->geometry().center() - centre).manhattanLength() <= 4});
             QTest::keyClick(box, Qt::Key_Return);
         });
         ShowMessage(text);

@@ -47,7 +47,6 @@ protected:
     }
     // Window coordinates of a point on the board image.
     QPoint OnImage(int x, int y) { return form->img1->mapTo(form.get(), QPoint(x, y)); }
-    QPoint OnCell(TCellPos c) { return OnImage(20 * c.Col + 15, 20 * c.Row + 15); }
     QPoint OnSidePanel() { return form->pnl3->mapTo(form.get(), QPoint(60, 200)); }
 
     std::vector<Call> Ups() const {
@@ -87,7 +86,9 @@ TEST_F(MouseRouting, MovesThatChangeNoPixelAskForNoRepaint) {
     QCoreApplication::sendPostedEvents();
     const QImage before = BitmapCopy();
     PaintCounter counter(form->img1);
-    for (const QPoint at : {OnImage(106, 106), OnImage(124, 109), OnImage(110, 124)})
+    const designed::Box inside = designed::CellInside(5, 5);
+    for (const QPoint at : {OnImage(inside.x, inside.y), OnImage(inside.right(), inside.y + 3),
+                            OnImage(inside.x + 4, inside.bottom())})
         QTest::mouseMove(Window(), at);  // the same cell: the same red outline again
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(calls.size(), 4u);  // every move reached the board

@@ -12,6 +12,7 @@
 #include "app/Unit1.h"
 #include "platform/message.h"
 #include "platform/random.h"
+#include "support/board_geometry.h"
 
 // A game window with a seeded generator and the messages collected instead of shown.
 class FormTest : public testing::Test {
@@ -26,9 +27,15 @@ protected:
     TCanvas& Canvas() { return form->img1->Canvas(); }
     // Shows the window and waits until the window system has exposed it.
     void ShowForm();
+    // Window coordinates of the middle of a cell, for events that take the window system's path.
+    QPoint OnCell(TCellPos cell) {
+        const designed::Point middle = designed::CellMiddle(cell);
+        return form->img1->mapTo(form.get(), QPoint(middle.x, middle.y));
+    }
     // The player releasing a button over the middle of a cell.
     void ReleaseOver(TCellPos cell, TMouseButton button) {
-        form->img1MouseUp(form->img1, button, 0, 20 * cell.Col + 15, 20 * cell.Row + 15);
+        const designed::Point middle = designed::CellMiddle(cell);
+        form->img1MouseUp(form->img1, button, 0, middle.x, middle.y);
     }
     // The message box the window shows now, or none.
     QDialog* ShownBox() const { return form->ShownBox(); }
