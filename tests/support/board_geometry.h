@@ -167,10 +167,17 @@ constexpr Point BitmapInClient{Pnl1.x + Img1.x, Pnl1.y + Img1.y};
 constexpr Point InClient(Point onBoard) {
     return {BitmapInClient.x + onBoard.x, BitmapInClient.y + onBoard.y};
 }
-// The middle of a control of pnl2 or pnl3 in the client area.
-constexpr Point MiddleOf(Box parent, Box control) {
-    return {parent.x + control.x + control.width / 2, parent.y + control.y + control.height / 2};
+// A control of pnl2 or pnl3 in the client area, and its middle there.
+constexpr Box Within(Box parent, Box control) {
+    return {parent.x + control.x, parent.y + control.y, control.width, control.height};
 }
+constexpr Point MiddleOf(Box parent, Box control) {
+    const Box box = Within(parent, control);
+    return {box.x + box.width / 2, box.y + box.height / 2};
+}
+// Points of the client area where a panel shows nothing but its face.
+constexpr Point InTheSidePanel{390, 300};
+constexpr Point InTheButtonPanel{10, 385};
 
 // The colours as 0xRRGGBB: the panels' button face and the board's drawing colours.
 constexpr std::uint32_t ButtonFace = 0xf0f0f0;

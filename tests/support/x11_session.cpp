@@ -106,10 +106,12 @@ int IgnoreXErrors(Display*, XErrorEvent*) {
 }  // namespace
 
 bool ShowsABoard(const Screenshot& shot) {
-    constexpr std::uint32_t black = 0x000000, white = 0xffffff, buttonFace = 0xf0f0f0;
-    if (shot.width < 502 || shot.height < 403) return false;
-    return shot.at(1 + 25, 1 + 25) == black && shot.at(1 + 35, 1 + 35) == white &&
-           shot.at(1 + 345, 1 + 345) == black && shot.at(390, 300) == buttonFace;
+    using namespace designed;
+    if (shot.width < ClientArea.width || shot.height < ClientArea.height) return false;
+    return shot.at(InClient({GridFirstLine, GridFirstLine})) == Black &&
+           shot.at(InClient(CellMiddle(1, 1))) == White &&
+           shot.at(InClient({GridLastLine, GridLastLine})) == Black &&
+           shot.at(InTheSidePanel) == ButtonFace;
 }
 
 long GameProcess::ResidentKiB() const {
