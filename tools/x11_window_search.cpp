@@ -3,6 +3,18 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+namespace {
+
+int IgnoreAnError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+}  // namespace
+
+void IgnoreXErrors() {
+    XSetErrorHandler(IgnoreAnError);
+}
+
 pid_t WindowPid(Display* display, Window window) {
     const Atom property = XInternAtom(display, "_NET_WM_PID", False);
     Atom type = 0;

@@ -96,15 +96,6 @@ std::optional<int> GameProcess::WaitForExit(std::chrono::milliseconds timeout) {
     return status_;
 }
 
-namespace {
-
-// Windows come and go while the tree is searched; a stale id is not a reason to stop the test.
-int IgnoreXErrors(Display*, XErrorEvent*) {
-    return 0;
-}
-
-}  // namespace
-
 bool ShowsABoard(const Screenshot& shot) {
     using namespace designed;
     if (shot.width < ClientArea.width || shot.height < ClientArea.height) return false;
@@ -184,7 +175,7 @@ std::string CommandOutput(const std::vector<std::string>& argv,
 
 X11Session::X11Session(const std::string& display)
     : display_(XOpenDisplay(display.empty() ? nullptr : display.c_str())) {
-    XSetErrorHandler(IgnoreXErrors);
+    IgnoreXErrors();
 }
 
 PrivateXServer::PrivateXServer(const std::string& screen) {
