@@ -70,7 +70,7 @@ QPoint OnBoard(Player& p, BenchGame& g, QPoint onImage) {
 
 // The middle of a cell on the board image.
 QPoint CellMiddle(TCellPos cell) {
-    const designed::Point middle = designed::CellMiddle(cell);
+    const designed::Point middle = designed::CellMiddle(cell.Col, cell.Row);
     return {middle.x, middle.y};
 }
 

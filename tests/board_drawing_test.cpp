@@ -55,8 +55,8 @@ TEST_F(BoardDrawing, CellRectanglesLieOnTheGridFormula) {
         EXPECT_TRUE(OutlineIs(Bitmap(), cell, clRed));
         EXPECT_TRUE(InsideIs(Bitmap(), cell, clSilver));
         // Just outside: the neighbours' insides or the margin, untouched.
-        const Box box = CellOutline(cell);
-        const Point middle = CellMiddle(cell);
+        const Box box = CellOutline(cell.Col, cell.Row);
+        const Point middle = CellMiddle(cell.Col, cell.Row);
         EXPECT_NE(Canvas().Pixel(box.x - 1, middle.y), clSilver);
         EXPECT_NE(Canvas().Pixel(box.right() + 1, middle.y), clSilver);
         EXPECT_NE(Canvas().Pixel(middle.x, box.bottom() + 1), clSilver);
@@ -83,8 +83,8 @@ TEST_F(BoardDrawing, DrawNumWritesTheNumberAtItsOriginInRed) {
     // the cell's inside pixel for pixel.
     TCanvas reference(QSize(20, 20));
     WriteNumberOnSilver(reference, QPoint(0, 0), QStringLiteral("3"));
-    const Point origin = NumberOrigin(cell);
-    const Box inside = designed::CellInside(cell);
+    const Point origin = NumberOrigin(cell.Col, cell.Row);
+    const Box inside = CellInside(cell.Col, cell.Row);
     int ink = 0;
     for (int y = inside.y; y <= inside.bottom(); ++y)
         for (int x = inside.x; x <= inside.right(); ++x) {
@@ -101,9 +101,9 @@ TEST_F(BoardDrawing, EveryNumberSitsWhereTheToolkitWritesTextAtTheDesignedOrigin
     for (int number = 1; number <= 8; ++number) {
         const TCellPos cell{2 * number, Side + 1 - number};
         form->DrawNum(cell, number);
-        const QImage reference =
-            ToolkitText(Bitmap().size(), ToQPoint(NumberOrigin(cell)), QString::number(number));
-        const Box inside = designed::CellInside(cell);
+        const QImage reference = ToolkitText(
+            Bitmap().size(), ToQPoint(NumberOrigin(cell.Col, cell.Row)), QString::number(number));
+        const Box inside = CellInside(cell.Col, cell.Row);
         int ink = 0;
         for (int y = inside.y; y <= inside.bottom(); ++y)
             for (int x = inside.x; x <= inside.right(); ++x) {
@@ -130,8 +130,8 @@ TEST_F(BoardDrawing, DrawBomIsAMaroonRingInTheEllipseBox) {
     form->DrawOpen(cell);
     form->DrawBom(cell);
     EXPECT_EQ(Canvas().Pen.Color, clMaroon);
-    const Box ring = MineRingBox(cell);
-    const Point top = MineRingTop(cell), middle = CellMiddle(cell);
+    const Box ring = MineRingBox(cell.Col, cell.Row);
+    const Point top = MineRingTop(cell.Col, cell.Row), middle = CellMiddle(cell.Col, cell.Row);
     EXPECT_EQ(BoundsOf(Bitmap(), CellOutlineBox(cell), clMaroon), ToQRect(ring));
     EXPECT_EQ(Canvas().Pixel(top.x, top.y), clMaroon);
     EXPECT_EQ(Canvas().Pixel(ring.right(), middle.y), clMaroon);

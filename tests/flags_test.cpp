@@ -26,7 +26,7 @@ TEST_F(Flags, AFlagCountsAndDrawsABluePennantOnItsStaff) {
     EXPECT_TRUE(form->Board[cell].Flagged);
     EXPECT_EQ(Canvas().Pen.Color, clBlue);
 
-    const designed::Flag flag = designed::FlagOf(cell);
+    const designed::Flag flag = designed::FlagOf(cell.Col, cell.Row);
     const int x0 = flag.staffTop.x, y0 = flag.staffTop.y, staff = flag.staffLength;
     const int reach = flag.pennantTip.x - x0, drop = flag.pennantFoot.y - y0;
     EXPECT_EQ(BoundsOf(Bitmap(), CellOutlineBox(cell), clBlue), QRect(x0, y0, reach + 1, staff));

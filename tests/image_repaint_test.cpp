@@ -112,9 +112,10 @@ struct ScaledDevice {
 };
 
 TEST(ScaledPaint, WritesEachBitmapPixelAsABlockOfDevicePixels) {
-    TCanvas canvas(QSize(375, 357));
+    TCanvas canvas(QSize(designed::Img1.width, designed::Img1.height));
     canvas.Pen.Color = clRed;
-    canvas.Rectangle(25, 25, 46, 46);
+    const designed::Box cell = designed::CellOutline(1, 1);
+    canvas.Rectangle(cell.x, cell.y, cell.x + cell.width, cell.y + cell.height);
     ScaledDevice device;
     {
         QPainter painter(&device.image);

@@ -61,7 +61,10 @@ protected:
     std::optional<TCellPos> CellAt(QPoint windowPos) const {
         const QPoint p = windowPos - imageRect.topLeft();
         const auto axis = [](int v) {
-            return v > 25 && v < 345 ? std::optional<int>((v - 26) / 20 + 1) : std::nullopt;
+            using namespace designed;
+            return v > GridFirstLine && v < GridLastLine
+                       ? std::optional<int>((v - GridFirstLine - 1) / Pitch + 1)
+                       : std::nullopt;
         };
         const auto col = axis(p.x()), row = axis(p.y());
         if (!col || !row) return std::nullopt;
@@ -117,7 +120,9 @@ protected:
     }
 
     QPoint RandomPoint() {
-        static constexpr int boundary[] = {25, 26, 45, 46, 344, 345};
+        using namespace designed;
+        static constexpr int boundary[] = {GridFirstLine,       GridFirstLine + 1, OutlineRight(1),
+                                           OutlineRight(1) + 1, GridLastLine - 1,  GridLastLine};
         switch (std::uniform_int_distribution<int>(0, 9)(storm)) {
             case 0:  // far outside, any side
                 return {Uniform(-5000, 6000), Uniform(-5000, 6000)};
@@ -128,7 +133,8 @@ protected:
             case 3:  // anywhere in the window
                 return {Uniform(0, form->width() - 1), Uniform(0, form->height() - 1)};
             default:  // on the grid
-                return imageRect.topLeft() + QPoint(Uniform(20, 350), Uniform(20, 350));
+                return imageRect.topLeft() + QPoint(Uniform(Pitch, GridLastLine + Margin),
+                                                    Uniform(Pitch, GridLastLine + Margin));
         }
     }
     int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(storm); }

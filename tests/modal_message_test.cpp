@@ -59,7 +59,8 @@ TEST_F(ModalMessages, TheRevealIsOnScreenBeforeTheBoxAndClicksWaitUntilItCloses)
     EXPECT_TRUE(wasOpen);
     EXPECT_EQ(screen.text, QStringLiteral("被炸死囉!!"));
     ASSERT_FALSE(screen.picture.isNull());
-    const QPoint ring = form->img1->mapTo(form.get(), QPoint(20 * 3 + 15, 20 * 3 + 6));
+    const designed::Point top = designed::MineRingTop(3, 3);
+    const QPoint ring = form->img1->mapTo(form.get(), QPoint(top.x, top.y));
     EXPECT_EQ(screen.picture.pixel(ring) & 0xffffffu, clMaroon);
     EXPECT_FALSE(form->Board(9, 9).Flagged);
     EXPECT_EQ(form->edt3->Text(), QStringLiteral("0"));
@@ -83,7 +84,8 @@ TEST_F(ModalMessages, TheNewFlagAndCountAreOnScreenBeforeTheVerdict) {
     QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, OnCell({3, 3}));
     EXPECT_EQ(screen.text, QStringLiteral("您成功了!!"));
     ASSERT_FALSE(screen.picture.isNull());
-    const QPoint staff = form->img1->mapTo(form.get(), QPoint(20 * 3 + 13, 20 * 3 + 12));
+    const designed::Point onStaff = designed::OnTheStaff(3, 3, 6);
+    const QPoint staff = form->img1->mapTo(form.get(), QPoint(onStaff.x, onStaff.y));
     EXPECT_EQ(screen.picture.pixel(staff) & 0xffffffu, clBlue);
     const QImage count =
         screen.picture.copy(QRect(form->edt3->mapTo(form.get(), QPoint(0, 0)), form->edt3->size()));

@@ -20,6 +20,12 @@ struct Call {
     }
 };
 
+// A release or a move over the middle of a cell, as the board hears it.
+Call Over(bool up, TMouseButton button, int col, int row) {
+    const designed::Point middle = designed::CellMiddle(col, row);
+    return {up, button, middle.x, middle.y};
+}
+
 class MouseRouting : public FormTest {
 protected:
     void SetUp() override {
@@ -61,7 +67,7 @@ protected:
 
 TEST_F(MouseRouting, MovesOverTheImageArriveWithoutAButtonAndMoveTheOutline) {
     QTest::mouseMove(Window(), OnCell({5, 5}));
-    EXPECT_EQ(calls, (std::vector<Call>{{false, mbLeft, 115, 115}}));
+    EXPECT_EQ(calls, (std::vector<Call>{Over(false, mbLeft, 5, 5)}));
     EXPECT_TRUE(OutlineIs(Bitmap(), {5, 5}, clRed));
     QTest::mouseMove(Window(), OnSidePanel());
     QTest::mouseMove(Window(), form->btnStart->mapTo(form.get(), QPoint(5, 5)));
@@ -108,9 +114,8 @@ TEST_F(MouseRouting, EachButtonReleasedOverACellDoesItsOwnThing) {
     QTest::mouseClick(Window(), Qt::MiddleButton, {}, OnCell({3, 3}));
     EXPECT_FALSE(form->Board(3, 3).Opened);
     EXPECT_TRUE(OutlineIs(Bitmap(), {3, 3}, clRed));
-    EXPECT_EQ(Ups(),
-              (std::vector<Call>{
-                  {true, mbLeft, 175, 175}, {true, mbRight, 55, 295}, {true, mbMiddle, 75, 75}}));
+    EXPECT_EQ(Ups(), (std::vector<Call>{Over(true, mbLeft, 8, 8), Over(true, mbRight, 2, 14),
+                                        Over(true, mbMiddle, 3, 3)}));
     EXPECT_EQ(form->edt3->Text(), QStringLiteral("1"));
 }
 
@@ -149,7 +154,7 @@ TEST_F(MouseRouting, OtherButtonsReachTheImageOnlyWhenReleasedOverIt) {
     QTest::mousePress(Window(), Qt::RightButton, {}, OnSidePanel());
     QTest::mouseMove(Window(), OnCell({4, 4}));
     QTest::mouseRelease(Window(), Qt::RightButton, {}, OnCell({4, 4}));
-    EXPECT_EQ(Ups(), (std::vector<Call>{{true, mbRight, 95, 95}}));
+    EXPECT_EQ(Ups(), (std::vector<Call>{Over(true, mbRight, 4, 4)}));
     EXPECT_TRUE(form->Board(4, 4).Flagged);
 }
 
@@ -158,7 +163,7 @@ TEST_F(MouseRouting, ALeftButtonReleasedOverTheImageCountsWherEverItWasPressed) 
     QTest::mousePress(Window(), Qt::LeftButton, {}, OnSidePanel());
     QTest::mouseMove(Window(), OnCell({8, 8}));
     QTest::mouseRelease(Window(), Qt::LeftButton, {}, OnCell({8, 8}));
-    EXPECT_EQ(Ups(), (std::vector<Call>{{true, mbLeft, 175, 175}}));
+    EXPECT_EQ(Ups(), (std::vector<Call>{Over(true, mbLeft, 8, 8)}));
     EXPECT_TRUE(form->Board(8, 8).Opened);
 }
 

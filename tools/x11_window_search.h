@@ -5,6 +5,12 @@
 #include <sys/types.h>
 #include <optional>
 #include <string>
+#include <vector>
+
+// A property of the window holding atoms, windows or numbers, as a list, empty where it has none;
+// at most `longest` values.
+std::vector<unsigned long> WindowProperty(Display* display, Window window, const char* name,
+                                          long longest = 1024);
 
 // The process that owns a window, as the window says (_NET_WM_PID), or 0.
 pid_t WindowPid(Display* display, Window window);

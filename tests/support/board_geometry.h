@@ -112,40 +112,6 @@ constexpr Point OnTheStaff(int col, int row, int down) {
     return {top.x, top.y + down};
 }
 
-// The same for anything that names a cell by Col and Row.
-template <typename Cell>
-constexpr Box CellOutline(Cell c) {
-    return CellOutline(c.Col, c.Row);
-}
-template <typename Cell>
-constexpr Box CellInside(Cell c) {
-    return CellInside(c.Col, c.Row);
-}
-template <typename Cell>
-constexpr Point CellMiddle(Cell c) {
-    return CellMiddle(c.Col, c.Row);
-}
-template <typename Cell>
-constexpr Point CellFill(Cell c) {
-    return CellFill(c.Col, c.Row);
-}
-template <typename Cell>
-constexpr Point NumberOrigin(Cell c) {
-    return NumberOrigin(c.Col, c.Row);
-}
-template <typename Cell>
-constexpr Box MineRingBox(Cell c) {
-    return MineRingBox(c.Col, c.Row);
-}
-template <typename Cell>
-constexpr Point MineRingTop(Cell c) {
-    return MineRingTop(c.Col, c.Row);
-}
-template <typename Cell>
-constexpr Flag FlagOf(Cell c) {
-    return FlagOf(c.Col, c.Row);
-}
-
 // The window's layout, each control's box relative to its parent as designed; the form's own is
 // its outer size, frame included, at its designed place.
 constexpr Box Form1{192, 107, 510, 430};

@@ -29,12 +29,12 @@ protected:
     void ShowForm();
     // Window coordinates of the middle of a cell, for events that take the window system's path.
     QPoint OnCell(TCellPos cell) {
-        const designed::Point middle = designed::CellMiddle(cell);
+        const designed::Point middle = designed::CellMiddle(cell.Col, cell.Row);
         return form->img1->mapTo(form.get(), QPoint(middle.x, middle.y));
     }
     // The player releasing a button over the middle of a cell.
     void ReleaseOver(TCellPos cell, TMouseButton button) {
-        const designed::Point middle = designed::CellMiddle(cell);
+        const designed::Point middle = designed::CellMiddle(cell.Col, cell.Row);
         form->img1MouseUp(form->img1, button, 0, middle.x, middle.y);
     }
     // The message box the window shows now, or none.

@@ -34,8 +34,8 @@ inline QRect ToQRect(designed::Box b) {
     return {b.x, b.y, b.width, b.height};
 }
 inline QRect CellOutlineBox(TCellPos c) {
-    return ToQRect(designed::CellOutline(c));
+    return ToQRect(designed::CellOutline(c.Col, c.Row));
 }
 inline QRect CellInside(TCellPos c) {
-    return ToQRect(designed::CellInside(c));
+    return ToQRect(designed::CellInside(c.Col, c.Row));
 }

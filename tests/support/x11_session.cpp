@@ -433,22 +433,7 @@ std::string X11Session::WindowClass(Window window) {
 }
 
 std::vector<unsigned long> X11Session::Property(Window window, const char* name) {
-    const Atom property = XInternAtom(display_, name, False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::vector<unsigned long> values;
-    if (XGetWindowProperty(display_, window, property, 0, 1024, False, AnyPropertyType, &type,
-                           &format, &count, &after, &data) == Success &&
-        data) {
-        for (unsigned long i = 0; i < count; ++i)
-            values.push_back(format == 32   ? reinterpret_cast<const unsigned long*>(data)[i]
-                             : format == 16 ? reinterpret_cast<const unsigned short*>(data)[i]
-                                            : data[i]);
-        XFree(data);
-    }
-    return values;
+    return WindowProperty(display_, window, name);
 }
 
 std::vector<unsigned long> X11Session::RootProperty(const char* name) {
@@ -469,24 +454,14 @@ bool X11Session::Viewable(Window window) {
 }
 
 std::vector<std::pair<int, int>> X11Session::IconSizes(Window window) {
-    const Atom property = XInternAtom(display_, "_NET_WM_ICON", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
+    const auto words = WindowProperty(display_, window, "_NET_WM_ICON", 1 << 20);
     std::vector<std::pair<int, int>> sizes;
-    if (XGetWindowProperty(display_, window, property, 0, 1 << 20, False, XA_CARDINAL, &type,
-                           &format, &count, &after, &data) != Success ||
-        !data)
-        return sizes;
     // Each icon is its width and height followed by that many pixels, as longs.
-    const auto* words = reinterpret_cast<const unsigned long*>(data);
-    for (unsigned long i = 0; i + 2 <= count;) {
+    for (std::size_t i = 0; i + 2 <= words.size();) {
         const auto w = static_cast<int>(words[i]), h = static_cast<int>(words[i + 1]);
         sizes.emplace_back(w, h);
-        i += 2 + static_cast<unsigned long>(w) * static_cast<unsigned long>(h);
+        i += 2 + static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     }
-    XFree(data);
     return sizes;
 }
 
