@@ -10,7 +10,7 @@ DRAVIK_GAME_PACKAGES=(cmake ninja-build g++ qt6-base-dev libxcb1-dev librsvg2-bi
 # Building the tests and the benchmarks, on top of the game's:
 DRAVIK_TEST_BUILD_PACKAGES=(libgtest-dev libbenchmark-dev valgrind libx11-dev libxtst-dev
     libxdamage-dev)
-# Running the tests: an X server with its monitor tool, two window managers, the pointer, a
+# Running the tests: an X server with its monitor tool and its display query, two window managers, the pointer, a
 # headless Wayland compositor with its screenshot tool and the toolkit's Wayland plugin, a dark
 # desktop theme, the package tools (dpkg-buildflags among them) with debhelper and the
 # build-essential set that dpkg-buildpackage takes for granted, lintian and hardening-check, the
@@ -18,7 +18,7 @@ DRAVIK_TEST_BUILD_PACKAGES=(libgtest-dev libbenchmark-dev valgrind libx11-dev li
 # Traditional Chinese fonts the package offers and the Latin face the font library brings beside
 # them, the accessibility bus with its Python bindings, the bus's X11 launcher (which the game must
 # not set off), the system-call tracer and the shell-script checker.
-DRAVIK_TEST_RUN_PACKAGES=(xvfb xauth x11-xserver-utils openbox fluxbox xdotool sway grim
+DRAVIK_TEST_RUN_PACKAGES=(xvfb xauth x11-xserver-utils x11-utils openbox fluxbox xdotool sway grim
     qt6-wayland qt6ct dpkg-dev debhelper build-essential file lintian devscripts
     desktop-file-utils appstream man-db python3-debian fonts-arphic-uming fonts-arphic-ukai
     fonts-dejavu-core dbus dbus-x11 at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0 strace
