@@ -77,8 +77,15 @@ protected:
     }
     void CloseWithTheButton() {
         ClickInClient(MiddleOf(Pnl2, BtnClose));  // 關閉
+        ExpectExitStatusZero("after 關閉");
+    }
+    void CloseWithTheCloseBox() {
+        x.CloseBox(window);
+        ExpectExitStatusZero("on its close box");
+    }
+    void ExpectExitStatusZero(const char* after) {
         const auto status = game->WaitForExit(20s);
-        ASSERT_TRUE(status) << "the game did not end after 關閉";
+        ASSERT_TRUE(status) << "the game did not end " << after;
         EXPECT_EQ(*status, 0);
     }
     std::uint32_t BoardPixel(const Screenshot& s, int bx, int by) {
@@ -277,17 +284,11 @@ TEST_F(RealWindow, AMineRevealsTheBoardBehindAModalBoxAndPlayGoesOn) {
 
 TEST_F(RealWindow, TheCloseBoxEndsTheGameEvenWhileAMessageIsOpen) {
     ASSERT_TRUE(OpenCellsUntilAMine());
-    x.CloseBox(window);
-    const auto status = game->WaitForExit(20s);
-    ASSERT_TRUE(status) << "the game did not end on its close box";
-    EXPECT_EQ(*status, 0);
+    CloseWithTheCloseBox();
 }
 
 TEST_F(RealWindow, TheCloseBoxEndsTheGame) {
-    x.CloseBox(window);
-    const auto status = game->WaitForExit(20s);
-    ASSERT_TRUE(status) << "the game did not end on its close box";
-    EXPECT_EQ(*status, 0);
+    CloseWithTheCloseBox();
 }
 
 // A dark desktop theme, as qt6ct gives it to every toolkit program: the window keeps the layout's
