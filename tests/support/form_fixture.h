@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QImage>
 #include <QStringList>
+#include <QTimer>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -39,6 +41,16 @@ protected:
     }
     // The message box the window shows now, or none.
     QDialog* ShownBox() const { return form->ShownBox(); }
+    // Once the next action has opened its real message box, runs `meanwhile` with it, inside the
+    // box's own event loop; boxWasOpen tells afterwards whether a box was open then.
+    void WhenTheBoxOpens(std::function<void(QDialog*)> meanwhile) {
+        QTimer::singleShot(50, [this, meanwhile] {
+            QDialog* box = ShownBox();
+            boxWasOpen = box != nullptr;
+            meanwhile(box);
+        });
+    }
+    bool boxWasOpen = false;
     // The cells that are uncovered or flagged.
     std::vector<TCellPos> OpenedCells() const;
     // Replaces the dealt board: every cell empty, then a mine on each given cell, counted.
