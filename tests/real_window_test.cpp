@@ -258,7 +258,7 @@ TEST_F(RealWindow, AMineRevealsTheBoardBehindAModalBoxAndPlayGoesOn) {
     // While the box is open clicks on the board change nothing on it.
     const auto board = [&](const Screenshot& s) {
         std::vector<std::uint32_t> pixels;
-        for (int y = 0; y < 357; ++y)
+        for (int y = 0; y < Img1.height; ++y)
             for (int x = 0; x < Img1.width; ++x) pixels.push_back(BoardPixel(s, x, y));
         return pixels;
     };

@@ -2,12 +2,13 @@
 # The board and the window as they were designed, for the shell scripts that play the game: the
 # same figures as board_geometry.h and board_geometry.py beside it, written out from the design,
 # never taken from the game. Coordinates are in the window's client area.
+# shellcheck disable=SC2034  # the figures are read by the scripts that source this file
 
 board_pitch=20  # from one cell's outline to the next one's
 board_margin=5  # added to every x and y of the grid
-# shellcheck disable=SC2034  # read by the scripts that source this file
 board_side=16  # cells a side
-# Where the board's bitmap sits in the client area, and where the button panel starts.
+# The client area's size, where the board's bitmap sits in it, and where the button panel starts.
+board_client_width=502 board_client_height=403
 board_bitmap_x=1 board_bitmap_y=1
 board_button_panel_y=359
 
