@@ -65,15 +65,9 @@ constexpr Point RightSide(int col, int row) {
 constexpr Point TopSide(int col, int row) {
     return {CellMiddle(col, row).x, OutlineTop(row)};
 }
-constexpr Point BottomSide(int col, int row) {
-    return {CellMiddle(col, row).x, OutlineBottom(row)};
-}
-// The outline's top-left and bottom-left corners.
+// The outline's top-left corner.
 constexpr Point TopLeftCorner(int col, int row) {
     return {OutlineLeft(col), OutlineTop(row)};
-}
-constexpr Point BottomLeftCorner(int col, int row) {
-    return {OutlineLeft(col), OutlineBottom(row)};
 }
 // A pixel inside the cell, near its top-left corner, that no number, ring or flag covers: it
 // shows the cell's fill, white while covered.
@@ -141,9 +135,8 @@ constexpr Point MiddleOf(Box parent, Box control) {
     const Box box = Within(parent, control);
     return {box.x + box.width / 2, box.y + box.height / 2};
 }
-// Points of the client area where a panel shows nothing but its face.
+// A point of the client area where the side panel shows nothing but its face.
 constexpr Point InTheSidePanel{390, 300};
-constexpr Point InTheButtonPanel{10, 385};
 
 // The colours as 0xRRGGBB: the panels' button face and the board's drawing colours.
 constexpr std::uint32_t ButtonFace = 0xf0f0f0;

@@ -10,7 +10,6 @@ PITCH = 20  # from one cell's outline to the next one's
 MARGIN = 5  # added to every x and y of the grid
 EDGE = 1  # neighbouring outlines share a line; the figures sit one pixel in
 SIDE = 16  # cells a side
-CELL_COUNT = SIDE * SIDE
 CELLS = [(c, r) for c in range(1, SIDE + 1) for r in range(1, SIDE + 1)]
 
 

@@ -23,7 +23,7 @@ import unittest  # noqa: E402
 from board_geometry import (  # noqa: E402
     BLACK, BLUE, BTN_CLOSE, BTN_START, BUTTON_FACE, CELLS, CLIENT_AREA, EDT3,
     FLAG_STAFF_LENGTH, GRID_FIRST_LINE, GRID_LAST_LINE, IN_THE_BUTTON_PANEL, IN_THE_SIDE_PANEL,
-    MAROON, PNL2, PNL3, RED, SILVER, WHITE, bottom_left_corner, cell_fill, cell_middle,
+    MAROON, PNL2, PNL3, RED, SIDE, SILVER, WHITE, bottom_left_corner, cell_fill, cell_middle,
     flag_staff_top, in_client, mine_ring_top, outline_bottom, outline_left, outline_right,
     outline_sides, outline_top, top_left_corner, within)
 from wayland_session import (  # noqa: E402
@@ -323,7 +323,7 @@ class GameOnWayland(unittest.TestCase):
         self.press_button(START_BUTTON)
         self.assertTrue(wait_until(
             lambda: all(self.board_pixel(self.shot(), *inside(c, r)) == WHITE
-                        for c, r in ((1, 1), CELLS[-1], (8, 9))), REACTION_TIMEOUT),
+                        for c, r in ((1, 1), (SIDE, SIDE), (8, 9))), REACTION_TIMEOUT),
             "開始 did not deal a covered board")
         self.close_with_the_button()
 
