@@ -23,7 +23,7 @@
 #include "app/Unit1.h"
 #include "platform/runtime/message.h"
 #include "platform/runtime/random.h"
-#include "view/cell_geometry.h"
+#include "tests/support/board_geometry.h"
 
 namespace {
 
@@ -74,8 +74,7 @@ const Work& TheWork() {
         form.img1->Canvas().Brush.Style = bsSolid;
         form.PrintWord();
         form.img1->Canvas().Brush.Style = bsClear;
-        const TCellPos corner{BoardSize, BoardSize};
-        const int x = CellLeft(corner) + CellSize / 2, y = CellTop(corner) + CellSize / 2;
+        const auto [x, y] = designed::CellMiddle(designed::Side, designed::Side);
         form.img1MouseMove(form.img1, 0, x, y);
         recording = &w.opening;
         form.img1MouseUp(form.img1, mbLeft, 0, x, y);
@@ -86,7 +85,7 @@ const Work& TheWork() {
     return work;
 }
 
-constexpr QSize BitmapSize(375, 357);
+constexpr QSize BitmapSize(designed::Img1.width, designed::Img1.height);
 
 // A way of drawing the figures onto a bitmap of the game's size.
 class Way {

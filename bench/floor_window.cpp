@@ -13,12 +13,20 @@
 #include <QStringList>
 #include <cstring>
 
+#include "tests/support/board_geometry.h"
+
 namespace {
 
-QFrame* Panel(QWidget* parent, int x, int y, int w, int h) {
+using namespace designed;
+
+QRect Designed(Box b) {
+    return {b.x, b.y, b.width, b.height};
+}
+
+QFrame* Panel(QWidget* parent, Box box) {
     auto* panel = new QFrame(parent);
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel->setGeometry(x, y, w, h);
+    panel->setGeometry(Designed(box));
     return panel;
 }
 
@@ -34,20 +42,20 @@ int main(int argc, char* argv[]) {
     font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Noto Sans CJK TC")});
     font.setPixelSize(11);
     window.setFont(font);
-    window.move(192, 107);
-    window.resize(502, 403);
+    window.move(Form1.x, Form1.y);
+    window.resize(ClientArea.width, ClientArea.height);
 
-    QFrame* board = Panel(&window, 0, 0, 502, 359);
-    QFrame* buttons = Panel(&window, 0, 359, 502, 44);
-    QFrame* side = Panel(board, 376, 1, 125, 357);
+    QFrame* board = Panel(&window, Pnl1);
+    QFrame* buttons = Panel(&window, Pnl2);
+    QFrame* side = Panel(board, Pnl3);
     if (withImage) {
-        QPixmap blank(375, 357);
+        QPixmap blank(Img1.width, Img1.height);
         blank.fill(Qt::white);
         auto* image = new QLabel(board);
-        image->setGeometry(1, 1, 375, 357);
+        image->setGeometry(Designed(Img1));
         image->setPixmap(blank);
     }
-    (new QLabel(QStringLiteral("炸彈總數"), side))->setGeometry(8, 16, 65, 13);
+    (new QLabel(QStringLiteral("炸彈總數"), side))->setGeometry(Designed(Lbl1));
     // The counts' digits in the system's face for the Latin one, as the game shows them, and the
     // boxes read-only, as the game's are once it has started: an editable box with the focus
     // would blink its caret.
@@ -56,16 +64,16 @@ int main(int argc, char* argv[]) {
                        font.families());
     digits.setPixelSize(11);
     auto* total = new QLineEdit(QStringLiteral("51"), side);
-    total->setGeometry(72, 13, 33, 21);
+    total->setGeometry(Designed(Edt2));
     total->setFont(digits);
     total->setReadOnly(true);
-    (new QLabel(QStringLiteral("發現數量    "), side))->setGeometry(8, 48, 60, 13);
+    (new QLabel(QStringLiteral("發現數量    "), side))->setGeometry(Designed(Lbl2));
     auto* found = new QLineEdit(QStringLiteral("0"), side);
-    found->setGeometry(72, 45, 33, 21);
+    found->setGeometry(Designed(Edt3));
     found->setFont(digits);
     found->setReadOnly(true);
-    (new QPushButton(QStringLiteral("開始"), buttons))->setGeometry(328, 8, 75, 25);
-    (new QPushButton(QStringLiteral("關閉"), buttons))->setGeometry(416, 8, 75, 25);
+    (new QPushButton(QStringLiteral("開始"), buttons))->setGeometry(Designed(BtnStart));
+    (new QPushButton(QStringLiteral("關閉"), buttons))->setGeometry(Designed(BtnClose));
     window.show();
     return QApplication::exec();
 }

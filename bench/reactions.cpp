@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <QPushButton>
 
-#include "view/cell_geometry.h"
+#include "tests/support/board_geometry.h"
 
 BenchGame::BenchGame(unsigned seed)
     : generator(seed),
@@ -15,8 +15,8 @@ BenchGame::BenchGame(unsigned seed)
 
 TCellPos BenchGame::CoveredCell(bool mine) {
     for (;;) {
-        const TCellPos cell{std::uniform_int_distribution<int>(1, BoardSize)(generator),
-                            std::uniform_int_distribution<int>(1, BoardSize)(generator)};
+        const TCellPos cell{std::uniform_int_distribution<int>(1, designed::Side)(generator),
+                            std::uniform_int_distribution<int>(1, designed::Side)(generator)};
         if (!form.Board[cell].Opened && (form.Board[cell].Num == MineValue) == mine) return cell;
     }
 }
@@ -36,8 +36,8 @@ void BenchGame::EmptyBoard() {
 }
 
 void BenchGame::PlayThrough() {
-    for (int c = 1; c <= BoardSize; ++c)
-        for (int r = 1; r <= BoardSize; ++r) {
+    for (int c = 1; c <= designed::Side; ++c)
+        for (int r = 1; r <= designed::Side; ++r) {
             if (form.Board(c, r).Opened) continue;
             if (form.Board(c, r).Num == MineValue)
                 form.DrawFlag({c, r});
@@ -68,8 +68,14 @@ QPoint OnBoard(Player& p, BenchGame& g, QPoint onImage) {
     return p.OnScreen(&g.form, inWindow);
 }
 
+// The middle of a cell on the board image.
+QPoint CellMiddle(TCellPos cell) {
+    const designed::Point middle = designed::CellMiddle(cell.Col, cell.Row);
+    return {middle.x, middle.y};
+}
+
 QPoint OnCell(Player& p, BenchGame& g, TCellPos cell) {
-    return OnBoard(p, g, {CellLeft(cell) + CellSize / 2, CellTop(cell) + CellSize / 2});
+    return OnBoard(p, g, CellMiddle(cell));
 }
 
 QPoint OnStart(Player& p, BenchGame& g) {
@@ -140,10 +146,6 @@ auto PointerMove(const char* row, QPoint from, QPoint to) {
     };
 }
 
-QPoint CellMiddle(TCellPos cell) {
-    return {CellLeft(cell) + CellSize / 2, CellTop(cell) + CellSize / 2};
-}
-
 }  // namespace
 
 const std::vector<Scenario>& Scenarios() {
@@ -162,7 +164,8 @@ const std::vector<Scenario>& Scenarios() {
          {"deepest_opening"},
          [](Player& p, BenchGame& g) {
              p.OnMain([&] { g.EmptyBoard(); });
-             PressAt(p, OnCell(p, g, {BoardSize, BoardSize}), LeftButton);  // 481 nested calls
+             PressAt(p, OnCell(p, g, {designed::Side, designed::Side}),
+                     LeftButton);  // 481 nested calls
              ReleaseMeasured(p, "deepest_opening", LeftButton);
          }},
         {"typical_opening",
@@ -180,7 +183,7 @@ const std::vector<Scenario>& Scenarios() {
         {"pointer_between_distant_cells",
          {"pointer_between_distant_cells"},
          PointerMove("pointer_between_distant_cells", CellMiddle({1, 1}),
-                     CellMiddle({BoardSize, BoardSize}))},
+                     CellMiddle({designed::Side, designed::Side}))},
         // The flag that brings the count to the mines', and the verdict's box on screen.
         {"flag_with_verdict",
          {"flag_with_verdict"},

@@ -27,6 +27,11 @@ import threading
 import time
 from concurrent.futures import ThreadPoolExecutor
 
+sys.dont_write_bytecode = True  # nothing of the run lands in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "..", "tests", "support"))
+from board_geometry import IMG1  # noqa: E402
+
 FRAME_US = 1e6 / 60
 # Instructions the reference machine retires per microsecond on the game's reactions: the median
 # of the per-reaction rates (instructions over median time) measured there once, rounded down.
@@ -82,7 +87,7 @@ HANDLERS = {
 }
 DEFAULT_HANDLER = "view/pointer_input.cpp:TForm1::img1MouseUp("
 REPAINT = "platform/controls/image.cpp:TImage::paintEvent("
-BITMAP = (375, 357)
+BITMAP = IMG1[2:]
 # Settings of the caller's that would change the scale or the platform under the benchmarks.
 CLEARED = ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING",
            "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_QPA_PLATFORM", "QT_FONT_DPI", "WAYLAND_DISPLAY")

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "tools/resident_memory.h"
+#include "tools/x11_window_search.h"
 
 namespace {
 
@@ -52,10 +53,6 @@ bool IsTheWindow(Display* display, Window window) {
         XFree(name);
     }
     return match;
-}
-
-int IgnoreXErrors(Display*, XErrorEvent*) {
-    return 0;
 }
 
 double Since(Clock::time_point start) {
@@ -95,12 +92,13 @@ Started StartUntilFirstFrame(Display* display, int damageEvent, char* const comm
         while (run.frameMs < 0 && XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == CreateNotify && event.xcreatewindow.parent == DefaultRootWindow(display)) {
+            if (event.type == CreateNotify &&
+                event.xcreatewindow.parent == DefaultRootWindow(display)) {
                 // No window manager: the program's top-level window is a child of the root. The
                 // damage is watched from here on, before anything can be drawn into it.
                 Watched& watched = windows[event.xcreatewindow.window];
-                watched.damage = XDamageCreate(display, event.xcreatewindow.window,
-                                               XDamageReportRawRectangles);
+                watched.damage =
+                    XDamageCreate(display, event.xcreatewindow.window, XDamageReportRawRectangles);
                 XFlush(display);
             } else if (event.type == MapNotify && IsTheWindow(display, event.xmap.window)) {
                 if (run.mapMs < 0) run.mapMs = Since(start);
@@ -112,9 +110,8 @@ Started StartUntilFirstFrame(Display* display, int damageEvent, char* const comm
                 Watched& watched = found->second;
                 XRectangle area = damage.area;
                 XUnionRectWithRegion(&area, watched.drawn, watched.drawn);
-                if (watched.theWindow &&
-                    XRectInRegion(watched.drawn, 0, 0, damage.geometry.width,
-                                  damage.geometry.height) == RectangleIn)
+                if (watched.theWindow && XRectInRegion(watched.drawn, 0, 0, damage.geometry.width,
+                                                       damage.geometry.height) == RectangleIn)
                     run.frameMs = Since(start);
             }
         }
@@ -181,7 +178,8 @@ struct Sample {
 
 std::optional<Sample> TimeOnce(Display* display, int damageEvent, const char* program) {
     char* command[] = {const_cast<char*>(program), nullptr};
-    const Started run = StartUntilFirstFrame(display, damageEvent, command, std::chrono::seconds(30));
+    const Started run =
+        StartUntilFirstFrame(display, damageEvent, command, std::chrono::seconds(30));
     std::optional<Sample> sample;
     if (run.frameMs >= 0) {
         usleep(std::chrono::microseconds(SettleAfterFrame).count());
@@ -193,8 +191,8 @@ std::optional<Sample> TimeOnce(Display* display, int damageEvent, const char* pr
 
 void PrintRatios(const char* what, const std::vector<double>& ratios) {
     std::printf("ratio %s: median %.3f, quartiles %.3f to %.3f, range %.3f to %.3f\n", what,
-                Median(ratios), Quantile(ratios, 0.25), Quantile(ratios, 0.75),
-                Quantile(ratios, 0), Quantile(ratios, 1));
+                Median(ratios), Quantile(ratios, 0.25), Quantile(ratios, 0.75), Quantile(ratios, 0),
+                Quantile(ratios, 1));
 }
 
 int NoFrame(const char* program) {
@@ -202,7 +200,8 @@ int NoFrame(const char* program) {
     return 1;
 }
 
-int Timing(Display* display, int damageEvent, int rounds, const std::vector<const char*>& programs) {
+int Timing(Display* display, int damageEvent, int rounds,
+           const std::vector<const char*>& programs) {
     const std::size_t n = programs.size();
     std::vector<std::vector<Sample>> samples(n);
     for (int r = -WarmupRounds; r < rounds; ++r)
@@ -253,8 +252,8 @@ int Timing(Display* display, int damageEvent, int rounds, const std::vector<cons
         std::printf("memory ratio: %.3f\n", memoryRatio);
         char ratio[40];
         std::snprintf(ratio, sizeof ratio, "%.4f", memoryRatio);
-        json += ", \"frame_ratio\": " + Spread(frameRatio) + ", \"map_ratio\": " +
-                Spread(mapRatio) + ", \"memory_ratio\": " + ratio;
+        json += ", \"frame_ratio\": " + Spread(frameRatio) +
+                ", \"map_ratio\": " + Spread(mapRatio) + ", \"memory_ratio\": " + ratio;
     }
     std::printf("%s}\n", json.c_str());
     return 0;
@@ -269,9 +268,11 @@ long long InstructionsOnce(Display* display, int damageEvent, const char* progra
     if (fd < 0) return -1;
     close(fd);
     const std::string outOption = std::string("--callgrind-out-file=") + outFile;
-    char* command[] = {const_cast<char*>("valgrind"), const_cast<char*>("--tool=callgrind"), const_cast<char*>("--quiet"),
-                       const_cast<char*>(outOption.c_str()), const_cast<char*>(program), nullptr};
-    const Started run = StartUntilFirstFrame(display, damageEvent, command, std::chrono::seconds(180));
+    char* command[] = {const_cast<char*>("valgrind"), const_cast<char*>("--tool=callgrind"),
+                       const_cast<char*>("--quiet"),  const_cast<char*>(outOption.c_str()),
+                       const_cast<char*>(program),    nullptr};
+    const Started run =
+        StartUntilFirstFrame(display, damageEvent, command, std::chrono::seconds(180));
     Stop(run.pid);
     long long total = -1;
     if (run.frameMs >= 0) {
@@ -301,8 +302,8 @@ int Instructions(Display* display, int damageEvent, const std::vector<const char
         }
         counts.push_back(count);
         std::printf("instructions %s %lld\n", program, count);
-        json += (counts.size() > 1 ? ", \"" : "\"") + Basename(program) + "\": " +
-                std::to_string(count);
+        json += (counts.size() > 1 ? ", \"" : "\"") + Basename(program) +
+                "\": " + std::to_string(count);
     }
     json += "}";
     if (counts.size() >= 2) {
@@ -324,7 +325,8 @@ bool IsCount(const char* text) {
 
 int main(int argc, char* argv[]) {
     std::vector<const char*> arguments(argv + 1, argv + argc);
-    const bool instructions = !arguments.empty() && std::strcmp(arguments[0], "--instructions") == 0;
+    const bool instructions =
+        !arguments.empty() && std::strcmp(arguments[0], "--instructions") == 0;
     int rounds = DefaultRounds;
     if (instructions) {
         arguments.erase(arguments.begin());
@@ -349,7 +351,7 @@ int main(int argc, char* argv[]) {
     }
     int major = 1, minor = 1;
     XDamageQueryVersion(display, &major, &minor);
-    XSetErrorHandler(IgnoreXErrors);
+    IgnoreXErrors();
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     const int status = instructions ? Instructions(display, damageEvent, arguments)
                                     : Timing(display, damageEvent, rounds, arguments);

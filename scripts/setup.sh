@@ -10,10 +10,10 @@ DRAVIK_GAME_PACKAGES=(cmake ninja-build g++ qt6-base-dev libxcb1-dev librsvg2-bi
 # Building the tests and the benchmarks, on top of the game's:
 DRAVIK_TEST_BUILD_PACKAGES=(libgtest-dev libbenchmark-dev valgrind libx11-dev libxtst-dev
     libxdamage-dev)
-# Running the tests: an X server with its monitor tool, two window managers, the pointer, a
-# headless Wayland compositor with its screenshot tool and the toolkit's Wayland plugin, a dark
-# desktop theme, the package tools (dpkg-buildflags among them) with debhelper and the
-# build-essential set that dpkg-buildpackage takes for granted, lintian and hardening-check, the
+# Running the tests: an X server with its monitor tool and its display query, two window managers,
+# the pointer, a headless Wayland compositor with its screenshot tool and the toolkit's Wayland
+# plugin, a dark desktop theme, the package tools (dpkg-buildflags among them) with debhelper and
+# the build-essential set that dpkg-buildpackage takes for granted, lintian and hardening-check, the
 # validators of the menu entry, the metadata, the manual page and the copyright file, the other
 # Traditional Chinese fonts the package offers and the Latin face the font library brings beside
 # them, the accessibility bus with its Python bindings, the bus's X11 launcher (which the game must

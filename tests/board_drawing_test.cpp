@@ -10,6 +10,7 @@
 
 namespace {
 
+using namespace designed;
 using BoardDrawing = FormTest;
 
 // Where the toolkit puts the ink of a text in the board's number font ("MS Sans Serif" at 10
@@ -30,18 +31,19 @@ QImage ToolkitText(QSize size, QPoint at, const QString& text) {
 TEST_F(BoardDrawing, TheFirstGridIsDrawnBeforeTheWindowShows) {
     ASSERT_FALSE(form->isVisible());
     const QImage& image = Bitmap();
-    EXPECT_EQ(image.size(), QSize(375, 357));
-    for (int c = 1; c <= BoardSize; ++c)
-        for (int r = 1; r <= BoardSize; ++r) {
+    EXPECT_EQ(image.size(), QSize(Img1.width, Img1.height));
+    for (int c = 1; c <= Side; ++c)
+        for (int r = 1; r <= Side; ++r) {
             ASSERT_TRUE(OutlineIs(image, {c, r}, clBlack));
             ASSERT_TRUE(InsideIs(image, {c, r}, clWhite));
         }
     // The outer border runs from (25, 25) to (345, 345); the formula's cell 0 stays empty.
-    EXPECT_TRUE(AreaIs(image, QRect(0, 0, 375, 25), clWhite));
-    EXPECT_TRUE(AreaIs(image, QRect(0, 0, 25, 357), clWhite));
-    EXPECT_TRUE(AreaIs(image, QRect(346, 0, 29, 357), clWhite));
-    EXPECT_TRUE(AreaIs(image, QRect(0, 346, 375, 11), clWhite));
-    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(345, 345), clBlack);
+    const int beyond = GridLastLine + 1;
+    EXPECT_TRUE(AreaIs(image, QRect(0, 0, Img1.width, GridFirstLine), clWhite));
+    EXPECT_TRUE(AreaIs(image, QRect(0, 0, GridFirstLine, Img1.height), clWhite));
+    EXPECT_TRUE(AreaIs(image, QRect(beyond, 0, Img1.width - beyond, Img1.height), clWhite));
+    EXPECT_TRUE(AreaIs(image, QRect(0, beyond, Img1.width, Img1.height - beyond), clWhite));
+    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(GridLastLine, GridLastLine), clBlack);
     EXPECT_EQ(Canvas().Brush.Style, bsClear);
     EXPECT_EQ(Canvas().Brush.Color, clWhite);
 }
@@ -54,14 +56,15 @@ TEST_F(BoardDrawing, CellRectanglesLieOnTheGridFormula) {
         EXPECT_TRUE(OutlineIs(Bitmap(), cell, clRed));
         EXPECT_TRUE(InsideIs(Bitmap(), cell, clSilver));
         // Just outside: the neighbours' insides or the margin, untouched.
-        const int left = 20 * cell.Col + 5, top = 20 * cell.Row + 5;
-        EXPECT_NE(TCanvasProbe(Canvas()).Pixel(left - 1, top + 10), clSilver);
-        EXPECT_NE(TCanvasProbe(Canvas()).Pixel(left + 21, top + 10), clSilver);
-        EXPECT_NE(TCanvasProbe(Canvas()).Pixel(left + 10, top + 21), clSilver);
+        const Box box = CellOutline(cell.Col, cell.Row);
+        const Point middle = CellMiddle(cell.Col, cell.Row);
+        EXPECT_NE(TCanvasProbe(Canvas()).Pixel(box.x - 1, middle.y), clSilver);
+        EXPECT_NE(TCanvasProbe(Canvas()).Pixel(box.right() + 1, middle.y), clSilver);
+        EXPECT_NE(TCanvasProbe(Canvas()).Pixel(middle.x, box.bottom() + 1), clSilver);
     }
     // Cell (16, 16) ends at (346, 346) exclusive.
-    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(345, 345), clRed);
-    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(346, 346), clWhite);
+    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(GridLastLine, GridLastLine), clRed);
+    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(GridLastLine + 1, GridLastLine + 1), clWhite);
 }
 
 TEST_F(BoardDrawing, DrawOpenLeavesTheBrushClearAndWhite) {
@@ -81,14 +84,14 @@ TEST_F(BoardDrawing, DrawNumWritesTheNumberAtItsOriginInRed) {
     // the cell's inside pixel for pixel.
     TCanvas reference(QSize(20, 20));
     WriteNumberOnSilver(reference, QPoint(0, 0), QStringLiteral("3"));
-    const int x0 = 20 * cell.Col + 13, y0 = 20 * cell.Row + 8;
+    const Point origin = NumberOrigin(cell.Col, cell.Row);
+    const Box inside = CellInside(cell.Col, cell.Row);
     int ink = 0;
-    for (int y = 20 * cell.Row + 6; y <= 20 * cell.Row + 24; ++y)
-        for (int x = 20 * cell.Col + 6; x <= 20 * cell.Col + 24; ++x) {
-            const int rx = x - x0, ry = y - y0;
-            const QRgb expected = rx >= 0 && ry >= 0 && rx < 20 && ry < 20
-                                      ? TCanvasProbe(reference).Pixel(rx, ry)
-                                      : clSilver;
+    for (int y = inside.y; y <= inside.bottom(); ++y)
+        for (int x = inside.x; x <= inside.right(); ++x) {
+            const int rx = x - origin.x, ry = y - origin.y;
+            const QRgb expected =
+                rx >= 0 && ry >= 0 && rx < 20 && ry < 20 ? TCanvasProbe(reference).Pixel(rx, ry) : clSilver;
             ASSERT_EQ(TCanvasProbe(Canvas()).Pixel(x, y), expected) << "at " << x << ", " << y;
             ink += expected == clRed;
         }
@@ -97,14 +100,14 @@ TEST_F(BoardDrawing, DrawNumWritesTheNumberAtItsOriginInRed) {
 
 TEST_F(BoardDrawing, EveryNumberSitsWhereTheToolkitWritesTextAtTheDesignedOrigin) {
     for (int number = 1; number <= 8; ++number) {
-        const TCellPos cell{2 * number, 17 - number};
+        const TCellPos cell{2 * number, Side + 1 - number};
         form->DrawNum(cell, number);
-        const QImage reference =
-            ToolkitText(Bitmap().size(), QPoint(20 * cell.Col + 13, 20 * cell.Row + 8),
-                        QString::number(number));
+        const QImage reference = ToolkitText(
+            Bitmap().size(), ToQPoint(NumberOrigin(cell.Col, cell.Row)), QString::number(number));
+        const Box inside = CellInside(cell.Col, cell.Row);
         int ink = 0;
-        for (int y = 20 * cell.Row + 6; y <= 20 * cell.Row + 24; ++y)
-            for (int x = 20 * cell.Col + 6; x <= 20 * cell.Col + 24; ++x) {
+        for (int y = inside.y; y <= inside.bottom(); ++y)
+            for (int x = inside.x; x <= inside.right(); ++x) {
                 const bool written = qAlpha(reference.pixel(x, y)) != 0;
                 ASSERT_EQ(TCanvasProbe(Canvas()).Pixel(x, y), written ? clRed : clSilver)
                     << number << " in cell " << cell.Col << ", " << cell.Row << ", at " << x << ", "
@@ -128,12 +131,12 @@ TEST_F(BoardDrawing, DrawBomIsAMaroonRingInTheEllipseBox) {
     form->DrawOpen(cell);
     form->DrawBom(cell);
     EXPECT_EQ(Canvas().Pen.Color, clMaroon);
-    const int x = 20 * cell.Col, y = 20 * cell.Row;
-    EXPECT_EQ(BoundsOf(Bitmap(), CellOutlineBox(cell), clMaroon), QRect(x + 6, y + 6, 19, 19));
-    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(x + 15, y + 6), clMaroon);
-    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(x + 24, y + 15), clMaroon);
-    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(x + 15, y + 15),
-              clSilver);  // a clear brush: a ring, not a disc
+    const Box ring = MineRingBox(cell.Col, cell.Row);
+    const Point top = MineRingTop(cell.Col, cell.Row), middle = CellMiddle(cell.Col, cell.Row);
+    EXPECT_EQ(BoundsOf(Bitmap(), CellOutlineBox(cell), clMaroon), ToQRect(ring));
+    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(top.x, top.y), clMaroon);
+    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(ring.right(), middle.y), clMaroon);
+    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(middle.x, middle.y), clSilver);  // a clear brush: a ring, not a disc
     EXPECT_FALSE(form->Board[cell].Opened);
 }
 
@@ -155,8 +158,8 @@ TEST_F(BoardDrawing, ANewGameWipesTheGridWhite) {
     form->DrawNum({3, 3}, 5);
     form->DrawBom({9, 9});
     form->btnStartClick(nullptr);
-    for (int c = 1; c <= BoardSize; ++c)
-        for (int r = 1; r <= BoardSize; ++r) {
+    for (int c = 1; c <= Side; ++c)
+        for (int r = 1; r <= Side; ++r) {
             ASSERT_TRUE(OutlineIs(Bitmap(), {c, r}, clBlack));
             ASSERT_TRUE(InsideIs(Bitmap(), {c, r}, clWhite));
         }
@@ -173,20 +176,21 @@ TEST_F(BoardDrawing, ShowWordOutlinesTurnMaroonAfterTheFirstMine) {
     const QImage& image = Bitmap();
     // Column 1's left edge (x = 25) is drawn by column 1 alone: black above the first mine,
     // maroon below it, where every outline came after the first ring.
-    for (int r = 1; r <= 4; ++r)
-        EXPECT_TRUE(AreaIs(image, QRect(25, 20 * r + 6, 1, 19), clBlack)) << r;
-    for (int r = 6; r <= 16; ++r)
-        EXPECT_TRUE(AreaIs(image, QRect(25, 20 * r + 6, 1, 19), clMaroon)) << r;
+    const auto leftEdge = [](int r) {
+        return QRect(GridFirstLine, CellInside(1, r).y, 1, CellInside(1, r).height);
+    };
+    for (int r = 1; r <= 4; ++r) EXPECT_TRUE(AreaIs(image, leftEdge(r), clBlack)) << r;
+    for (int r = 6; r <= Side; ++r) EXPECT_TRUE(AreaIs(image, leftEdge(r), clMaroon)) << r;
     EXPECT_TRUE(OutlineIs(image, {16, 16}, clMaroon));
     // Mines get a ring and stay covered; every other cell is uncovered and silver.
-    for (int c = 1; c <= BoardSize; ++c)
-        for (int r = 1; r <= BoardSize; ++r) {
+    for (int c = 1; c <= Side; ++c)
+        for (int r = 1; r <= Side; ++r) {
             const bool mine = form->Board(c, r).Num == MineValue;
             ASSERT_EQ(form->Board(c, r).Opened, !mine) << c << ", " << r;
         }
-    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(20 * 1 + 15, 20 * 5 + 6), clMaroon);
-    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(20 * 1 + 15, 20 * 5 + 15), clWhite);
-    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(20 * 1 + 15, 20 * 1 + 15), clSilver);
+    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(MineRingTop(1, 5).x, MineRingTop(1, 5).y), clMaroon);
+    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(CellMiddle(1, 5).x, CellMiddle(1, 5).y), clWhite);
+    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(CellMiddle(1, 1).x, CellMiddle(1, 1).y), clSilver);
 }
 
 TEST_F(BoardDrawing, ShowWordVisitsColumnByColumn) {
@@ -194,8 +198,11 @@ TEST_F(BoardDrawing, ShowWordVisitsColumnByColumn) {
     // left edge, drawn by column 1 alone, stays black all the way down.
     SetMines({{5, 1}});
     form->ShowWord();
-    for (int r = 1; r <= BoardSize; ++r)
-        EXPECT_TRUE(AreaIs(Bitmap(), QRect(25, 20 * r + 6, 1, 19), clBlack)) << "row " << r;
+    for (int r = 1; r <= Side; ++r)
+        EXPECT_TRUE(AreaIs(Bitmap(),
+                           QRect(GridFirstLine, CellInside(1, r).y, 1, CellInside(1, r).height),
+                           clBlack))
+            << "row " << r;
     // Column 5 below the mine and everything right of it came after the first ring.
     EXPECT_TRUE(OutlineIs(Bitmap(), {5, 16}, clMaroon));
     EXPECT_TRUE(OutlineIs(Bitmap(), {16, 1}, clMaroon));
@@ -215,8 +222,8 @@ TEST_F(BoardDrawing, ShowWordUncoversFlaggedCellsWithoutAMineAndRingsFlaggedMine
         EXPECT_TRUE(form->Board[flag].Opened);
     }
     // The flagged mine keeps its flag under the ring.
-    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(20 * 8 + 15, 20 * 8 + 6), clMaroon);
-    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(20 * 8 + 13, 20 * 8 + 15), clBlue);
+    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(MineRingTop(8, 8).x, MineRingTop(8, 8).y), clMaroon);
+    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(FlagOf(8, 8).staffTop.x, CellMiddle(8, 8).y), clBlue);
 }
 
 }  // namespace

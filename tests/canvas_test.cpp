@@ -10,8 +10,9 @@
 namespace {
 
 TEST(Canvas, StartsWhiteWithTheDocumentedSettings) {
-    TCanvas canvas(QSize(375, 357));
-    EXPECT_EQ(canvas.Bitmap().size(), QSize(375, 357));
+    const QSize board(designed::Img1.width, designed::Img1.height);
+    TCanvas canvas(board);
+    EXPECT_EQ(canvas.Bitmap().size(), board);
     EXPECT_TRUE(AreaIs(canvas.Bitmap(), canvas.Bitmap().rect(), clWhite));
     EXPECT_EQ(canvas.Pen.Color, clBlack);
     EXPECT_EQ(canvas.Brush.Style, bsSolid);

@@ -46,9 +46,11 @@ TEST_F(CellOpening, ASecondOpeningOutlinesTheCellsAnEarlierOneUncoveredInRedWith
     ReleaseOver({3, 3}, mbLeft);
     ASSERT_EQ(OpenedCells(), (std::vector<TCellPos>{{3, 3}}));
     // The pointer going on to the corner turns the 5's outline black before the area opens.
-    form->img1MouseMove(form->img1, 0, 20 * 2 + 15, 20 * 2 + 15);
-    ASSERT_TRUE(AreaIs(Bitmap(), QRect(85, 65, 1, 21), clBlack));
-    ASSERT_TRUE(AreaIs(Bitmap(), QRect(65, 85, 21, 1), clBlack));
+    const designed::Point corner = designed::CellMiddle(2, 2);
+    const designed::Box five = designed::CellOutline(3, 3);
+    form->img1MouseMove(form->img1, 0, corner.x, corner.y);
+    ASSERT_TRUE(AreaIs(Bitmap(), QRect(five.right(), five.y, 1, five.height), clBlack));
+    ASSERT_TRUE(AreaIs(Bitmap(), QRect(five.x, five.bottom(), five.width, 1), clBlack));
     ReleaseOver({1, 1}, mbLeft);
     for (int c = 1; c <= 3; ++c)
         for (int r = 1; r <= 3; ++r)
@@ -73,8 +75,8 @@ TEST_F(CellOpening, ABoardWithoutMinesOpensWhollyFromTheBottomRightCorner) {
     SetMines({});
     ReleaseOver({16, 16}, mbLeft);
     EXPECT_EQ(OpenedCells().size(), 256u);
-    for (int c = 1; c <= BoardSize; ++c)
-        for (int r = 1; r <= BoardSize; ++r) {
+    for (int c = 1; c <= designed::Side; ++c)
+        for (int r = 1; r <= designed::Side; ++r) {
             ASSERT_TRUE(InsideIs(Bitmap(), {c, r}, clSilver));
             ASSERT_TRUE(OutlineIs(Bitmap(), {c, r}, clRed));
         }
@@ -95,15 +97,14 @@ TEST_F(CellOpening, AMineRevealsTheBoardAndSaysSoOnce) {
     ReleaseOver({12, 12}, mbRight);  // flagged before the loss: stays as it is
     ReleaseOver({3, 3}, mbLeft);
     EXPECT_EQ(messages, QStringList{QStringLiteral("被炸死囉!!")});
-    for (int c = 1; c <= BoardSize; ++c)
-        for (int r = 1; r <= BoardSize; ++r) {
+    for (int c = 1; c <= designed::Side; ++c)
+        for (int r = 1; r <= designed::Side; ++r) {
             const bool unflaggedMine =
                 form->Board(c, r).Num == MineValue && !form->Board(c, r).Flagged;
             ASSERT_EQ(form->Board(c, r).Opened, !unflaggedMine) << c << ", " << r;
         }
-    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(20 * 3 + 15, 20 * 3 + 6), clMaroon);  // the ring
-    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(20 * 12 + 15, 20 * 12 + 6),
-              clMaroon);  // over the flag, too
+    for (const designed::Point ring : {designed::MineRingTop(3, 3), designed::MineRingTop(12, 12)})
+        EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(ring.x, ring.y), clMaroon);  // the ring, over a flag too
 
     // The unflagged mines still take clicks: a left one repeats the loss, a right one flags.
     ReleaseOver({9, 4}, mbLeft);
@@ -117,8 +118,8 @@ TEST_F(CellOpening, AMineRevealsTheBoardAndSaysSoOnce) {
 
 TEST_F(CellOpening, UncoveringEveryCellWithoutAMineSaysNothing) {
     SetMines({{1, 1}, {16, 16}});
-    for (int c = 1; c <= BoardSize; ++c)
-        for (int r = 1; r <= BoardSize; ++r)
+    for (int c = 1; c <= designed::Side; ++c)
+        for (int r = 1; r <= designed::Side; ++r)
             if (form->Board(c, r).Num != MineValue) ReleaseOver({c, r}, mbLeft);
     EXPECT_EQ(OpenedCells().size(), 254u);
     EXPECT_TRUE(messages.isEmpty());

@@ -140,10 +140,7 @@ TEST_F(ControlRules, WhileAMessageIsOpenTheButtonsWaitByEveryRoute) {
     SetMines({{3, 3}});
     ReleaseOver({9, 9}, mbRight);  // a flag, so that a new deal would show in the found count
     ScopedMessageSink realBoxes({});
-    bool wasOpen = false;
-    QTimer::singleShot(50, [&] {
-        QWidget* box = ShownBox();
-        wasOpen = box != nullptr;
+    WhenTheBoxOpens([&](QDialog* box) {
         for (TButton* button : {form->btnStart, form->btnClose}) {
             Accessible(button)->actionInterface()->doAction(
                 QAccessibleActionInterface::pressAction());
@@ -155,7 +152,7 @@ TEST_F(ControlRules, WhileAMessageIsOpenTheButtonsWaitByEveryRoute) {
         });
     });
     ReleaseOver({3, 3}, mbLeft);  // the loss: its box stays open until the timer dismisses it
-    ASSERT_TRUE(wasOpen);
+    ASSERT_TRUE(boxWasOpen);
     EXPECT_EQ(form->edt3->Text(), QStringLiteral("1")) << "開始 dealt a new game under the box";
     EXPECT_TRUE(form->Board(9, 9).Flagged);
     EXPECT_TRUE(form->isVisible()) << "關閉 closed the window under the box";

@@ -372,12 +372,13 @@ private:
         f.pen = pens[pick(7)];
         if (pick(3) != 0) f.fill = fills[pick(4)];
         const int c = pick(9), r = pick(9);  // cell 8 reaches past the 173 x 167 bitmap
-        const int left = 20 * c + 5, top = 20 * r + 5;
+        const designed::Box outline = designed::CellOutline(c, r);
+        const int left = outline.x, top = outline.y;
         const int kind = pick(20);
         if (kind < 13) {
             f.kind = Kind::Rectangle;
             if (pick(4) != 0) {
-                f.x1 = left, f.y1 = top, f.x2 = left + 21, f.y2 = top + 21;
+                f.x1 = left, f.y1 = top, f.x2 = left + outline.width, f.y2 = top + outline.height;
             } else {
                 f.x1 = within(-10, 183), f.y1 = within(-10, 177);
                 f.x2 = f.x1 + within(-40, 40), f.y2 = f.y1 + within(-40, 40);
@@ -387,8 +388,8 @@ private:
             if (pick(2) == 0) {  // along a grid line, over the shared edges
                 const int cells = within(1, 4);
                 f.x1 = left, f.y1 = top;
-                f.x2 = pick(2) == 0 ? left + 20 * cells : left;
-                f.y2 = f.x2 == left ? top + 20 * cells : top;
+                f.x2 = pick(2) == 0 ? left + designed::Pitch * cells : left;
+                f.y2 = f.x2 == left ? top + designed::Pitch * cells : top;
             } else {
                 f.x1 = within(-5, 178), f.y1 = within(-5, 172);
                 f.x2 = within(-5, 178), f.y2 = within(-5, 172);

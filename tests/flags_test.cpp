@@ -13,8 +13,8 @@ using Flags = FormTest;
 
 std::vector<TCellPos> Mines(const TBoard& board, bool mined) {
     std::vector<TCellPos> cells;
-    for (int c = 1; c <= BoardSize; ++c)
-        for (int r = 1; r <= BoardSize; ++r)
+    for (int c = 1; c <= designed::Side; ++c)
+        for (int r = 1; r <= designed::Side; ++r)
             if ((board(c, r).Num == MineValue) == mined) cells.push_back({c, r});
     return cells;
 }
@@ -27,21 +27,21 @@ TEST_F(Flags, AFlagCountsAndDrawsABluePennantOnItsStaff) {
     EXPECT_TRUE(form->Board[cell].Flagged);
     EXPECT_EQ(Canvas().Pen.Color, clBlue);
 
-    const int x0 = 20 * cell.Col + 13, y0 = 20 * cell.Row + 6;
-    EXPECT_EQ(BoundsOf(Bitmap(), CellOutlineBox(cell), clBlue), QRect(x0, y0, 11, 19));
+    const designed::Flag flag = designed::FlagOf(cell.Col, cell.Row);
+    const int x0 = flag.staffTop.x, y0 = flag.staffTop.y, staff = flag.staffLength;
+    const int reach = flag.pennantTip.x - x0, drop = flag.pennantFoot.y - y0;
+    EXPECT_EQ(BoundsOf(Bitmap(), CellOutlineBox(cell), clBlue), QRect(x0, y0, reach + 1, staff));
     // Two slanting and level pennant lines of ten pixels each and a staff of nineteen,
     // sharing the staff's top pixel.
     int blue = 0;
-    for (int y = y0; y < y0 + 19; ++y)
-        for (int x = x0; x <= x0 + 10; ++x) blue += TCanvasProbe(Canvas()).Pixel(x, y) == clBlue;
+    for (int y = y0; y < y0 + staff; ++y)
+        for (int x = x0; x <= x0 + reach; ++x) blue += TCanvasProbe(Canvas()).Pixel(x, y) == clBlue;
     EXPECT_EQ(blue, 10 + 10 + 19 - 1);
-    EXPECT_TRUE(AreaIs(Bitmap(), QRect(x0, y0, 1, 19), clBlue));      // the staff
-    EXPECT_TRUE(AreaIs(Bitmap(), QRect(x0, y0 + 8, 11, 1), clBlue));  // the pennant's lower edge
-    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(x0 + 9, y0 + 7), clBlue);  // the slant's last pixel
-    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(x0, y0 + 19),
-              clRed);  // the staff's end pixel stays outline
-    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(x0 + 5, y0 + 12),
-              clWhite);  // the covered cell is not repainted
+    EXPECT_TRUE(AreaIs(Bitmap(), QRect(x0, y0, 1, staff), clBlue));             // the staff
+    EXPECT_TRUE(AreaIs(Bitmap(), QRect(x0, y0 + drop, reach + 1, 1), clBlue));  // the lower edge
+    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(x0 + reach - 1, y0 + drop - 1), clBlue);  // the slant's last pixel
+    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(x0, y0 + staff), clRed);  // the staff's end pixel stays outline
+    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(x0 + reach / 2, y0 + 12), clWhite);  // the cell is not repainted
 }
 
 TEST_F(Flags, FlagsOnEveryMineWin) {

@@ -21,6 +21,7 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
+using namespace designed;
 
 // The file of an installed face, or empty where it is not installed.
 std::string FaceFile(const std::string& face) {
@@ -128,10 +129,12 @@ Ink TextInk(const Screenshot& shot, int x0, int y0, int width, int height) {
 
 // The two counter boxes at client (376 + 72, 1 + 13) and (376 + 72, 1 + 45), 33 x 21 each.
 Ink MineCount(const Screenshot& shot) {
-    return TextInk(shot, 376 + 72, 1 + 13, 33, 21);
+    const Box box = Within(Pnl3, Edt2);
+    return TextInk(shot, box.x, box.y, box.width, box.height);
 }
 Ink FoundCount(const Screenshot& shot) {
-    return TextInk(shot, 376 + 72, 1 + 45, 33, 21);
+    const Box box = Within(Pnl3, Edt3);
+    return TextInk(shot, box.x, box.y, box.width, box.height);
 }
 
 // Debian's font library always brings a Latin face of its own beside whatever else is installed.
@@ -186,24 +189,25 @@ TEST(FontChoice, WithoutAChineseFaceTheGameSaysOnceWhatToInstallAndPlays) {
         ASSERT_TRUE(game.Shown()) << name << ": the board was never painted";
         int ox = 0, oy = 0;
         x.ClientOrigin(game.Handle(), ox, oy);
-        const auto board = [&](int bx, int by) {
+        const auto board = [&](Point onBoard) {
             const Screenshot shot = game.Shot();  // empty once the window has gone
-            return shot.width > 1 + bx && shot.height > 1 + by ? shot.at(1 + bx, 1 + by) : 0u;
+            const Point p = InClient(onBoard);
+            return shot.width > p.x && shot.height > p.y ? shot.at(p) : 0u;
         };
-        const auto cellX = [&](int c) { return ox + 1 + 20 * c + 15; };
-        const auto cellY = [&](int r) { return oy + 1 + 20 * r + 15; };
+        const auto cellX = [&](int c) { return ox + InClient(CellMiddle(c, 1)).x; };
+        const auto cellY = [&](int r) { return oy + InClient(CellMiddle(1, r)).y; };
 
         x.Click(3, cellX(1), cellY(1));
-        EXPECT_TRUE(WaitUntil([&] { return board(20 + 13, 20 + 12) == 0x0000ff; }, 5s))
+        EXPECT_TRUE(WaitUntil([&] { return board(OnTheStaff(1, 1, 6)) == Blue; }, 5s))
             << name << ": no flag";
         std::optional<Window> box;
-        for (int c = 2; c <= 16 && !box; ++c)
-            for (int r = 1; r <= 16 && !box; ++r) {
-                if (board(20 * c + 7, 20 * r + 7) != 0xffffff) continue;  // opened already
+        for (int c = 2; c <= Side && !box; ++c)
+            for (int r = 1; r <= Side && !box; ++r) {
+                if (board(CellFill(c, r)) != White) continue;  // opened already
                 x.Click(1, cellX(c), cellY(r));
                 WaitUntil(
                     [&] {
-                        return board(20 * c + 7, 20 * r + 7) != 0xffffff ||
+                        return board(CellFill(c, r)) != White ||
                                (box = x.FindWindow("dravik", game.Process().Pid(), 0ms));
                     },
                     5s);
@@ -213,8 +217,8 @@ TEST(FontChoice, WithoutAChineseFaceTheGameSaysOnceWhatToInstallAndPlays) {
         EXPECT_TRUE(
             WaitUntil([&] { return !x.FindWindow("dravik", game.Process().Pid(), 0ms); }, 5s))
             << name << ": Return did not dismiss the box";
-        x.Click(1, ox + 328 + 37, oy + 359 + 8 + 12);  // 開始
-        EXPECT_TRUE(WaitUntil([&] { return board(20 * 16 + 7, 20 * 16 + 7) == 0xffffff; }, 5s))
+        x.Click(1, ox + MiddleOf(Pnl2, BtnStart).x, oy + MiddleOf(Pnl2, BtnStart).y);  // 開始
+        EXPECT_TRUE(WaitUntil([&] { return board(CellFill(Side, Side)) == White; }, 5s))
             << name << ": 開始 dealt no new board";
         x.CloseBox(game.Handle());
         EXPECT_EQ(game.Process().WaitForExit(20s), 0) << name;

@@ -32,9 +32,6 @@ class ImageRepaint : public FormTest {
 protected:
     void SetUp() override { ShowForm(); }
     QWindow* Window() { return form->windowHandle(); }
-    QPoint OnCell(TCellPos c) {
-        return form->img1->mapTo(form.get(), QPoint(20 * c.Col + 15, 20 * c.Row + 15));
-    }
 };
 
 qint64 Area(const QRegion& region) {
@@ -115,9 +112,10 @@ struct ScaledDevice {
 };
 
 TEST(ScaledPaint, WritesEachBitmapPixelAsABlockOfDevicePixels) {
-    TCanvas canvas(QSize(375, 357));
+    TCanvas canvas(QSize(designed::Img1.width, designed::Img1.height));
     canvas.Pen.Color = clRed;
-    canvas.Rectangle(25, 25, 46, 46);
+    const designed::Box cell = designed::CellOutline(1, 1);
+    canvas.Rectangle(cell.x, cell.y, cell.x + cell.width, cell.y + cell.height);
     ScaledDevice device;
     {
         QPainter painter(&device.image);

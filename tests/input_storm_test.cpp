@@ -35,7 +35,7 @@ long EnvNumber(const char* name, long fallback) {
 
 class InputStorm : public FormTest {
 protected:
-    using Nums = std::array<int, BoardSize * BoardSize>;
+    using Nums = std::array<int, designed::CellCount>;
 
     void SetUp() override {
         previousHandler = qInstallMessageHandler(QuietAboutOutsideEvents);
@@ -50,9 +50,9 @@ protected:
 
     Nums Snapshot() const {
         Nums nums{};
-        for (int c = 1; c <= BoardSize; ++c)
-            for (int r = 1; r <= BoardSize; ++r)
-                nums[(c - 1) * BoardSize + r - 1] = form->Board(c, r).Num;
+        for (int c = 1; c <= designed::Side; ++c)
+            for (int r = 1; r <= designed::Side; ++r)
+                nums[(c - 1) * designed::Side + r - 1] = form->Board(c, r).Num;
         return nums;
     }
 
@@ -61,7 +61,10 @@ protected:
     std::optional<TCellPos> CellAt(QPoint windowPos) const {
         const QPoint p = windowPos - imageRect.topLeft();
         const auto axis = [](int v) {
-            return v > 25 && v < 345 ? std::optional<int>((v - 26) / 20 + 1) : std::nullopt;
+            using namespace designed;
+            return v > GridFirstLine && v < GridLastLine
+                       ? std::optional<int>((v - GridFirstLine - 1) / Pitch + 1)
+                       : std::nullopt;
         };
         const auto col = axis(p.x()), row = axis(p.y());
         if (!col || !row) return std::nullopt;
@@ -79,8 +82,8 @@ protected:
         if (button != Qt::RightButton) return {};
         if (IntToStr(StrToInt(form->edt3->Text()) + 1) != form->edt2->Text()) return {};
         int unflagged = StrToInt(form->edt2->Text());
-        for (int c = 1; c <= BoardSize; ++c)
-            for (int r = 1; r <= BoardSize; ++r)
+        for (int c = 1; c <= designed::Side; ++c)
+            for (int r = 1; r <= designed::Side; ++r)
                 unflagged -= form->Board(c, r).Num == MineValue &&
                              (form->Board(c, r).Flagged || TCellPos{c, r} == *cell);
         return {unflagged == 0 ? QStringLiteral("您成功了!!")
@@ -96,8 +99,8 @@ protected:
             deal = now;
         }
         int flagged = 0;
-        for (int c = 1; c <= BoardSize; ++c)
-            for (int r = 1; r <= BoardSize; ++r) {
+        for (int c = 1; c <= designed::Side; ++c)
+            for (int r = 1; r <= designed::Side; ++r) {
                 const TCell& cell = form->Board(c, r);
                 if (cell.Flagged && !cell.Opened)
                     return testing::AssertionFailure()
@@ -110,14 +113,16 @@ protected:
                    << flagged << " flags";
         Nums mines = deal;
         TBoard dealt;
-        for (int c = 1; c <= BoardSize; ++c)
-            for (int r = 1; r <= BoardSize; ++r)
-                dealt(c, r).Num = mines[(c - 1) * BoardSize + r - 1];
+        for (int c = 1; c <= designed::Side; ++c)
+            for (int r = 1; r <= designed::Side; ++r)
+                dealt(c, r).Num = mines[(c - 1) * designed::Side + r - 1];
         return IsFreshDeal(dealt, 51);
     }
 
     QPoint RandomPoint() {
-        static constexpr int boundary[] = {25, 26, 45, 46, 344, 345};
+        using namespace designed;
+        static constexpr int boundary[] = {GridFirstLine,       GridFirstLine + 1, OutlineRight(1),
+                                           OutlineRight(1) + 1, GridLastLine - 1,  GridLastLine};
         switch (std::uniform_int_distribution<int>(0, 9)(storm)) {
             case 0:  // far outside, any side
                 return {Uniform(-5000, 6000), Uniform(-5000, 6000)};
@@ -128,7 +133,8 @@ protected:
             case 3:  // anywhere in the window
                 return {Uniform(0, form->width() - 1), Uniform(0, form->height() - 1)};
             default:  // on the grid
-                return imageRect.topLeft() + QPoint(Uniform(20, 350), Uniform(20, 350));
+                return imageRect.topLeft() + QPoint(Uniform(Pitch, GridLastLine + Margin),
+                                                    Uniform(Pitch, GridLastLine + Margin));
         }
     }
     int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(storm); }

@@ -12,13 +12,18 @@
 
 namespace {
 
+using namespace designed;
 using MainWindow = FormTest;
+
+QRect Designed(Box b) {
+    return ToQRect(b);
+}
 
 TEST_F(MainWindow, TheWindowOpensWithItsCaptionAtItsDesignedPlaceAndSize) {
     ShowForm();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Dravik"));
-    EXPECT_EQ(form->pos(), QPoint(192, 107));
-    EXPECT_EQ(form->size(), QSize(502, 403));
+    EXPECT_EQ(form->pos(), QPoint(Form1.x, Form1.y));
+    EXPECT_EQ(form->size(), QSize(ClientArea.width, ClientArea.height));
     const Qt::WindowFlags flags = form->windowFlags();
     EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
     EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
@@ -35,24 +40,24 @@ TEST_F(MainWindow, EveryControlHasItsDesignedGeometryAndParent) {
         QWidget* parent;
         QRect geometry;
     } cases[] = {
-        {"pnl1", f.pnl1, &f, {0, 0, 502, 359}},
-        {"img1", f.img1, f.pnl1, {1, 1, 375, 357}},
-        {"pnl3", f.pnl3, f.pnl1, {376, 1, 125, 357}},
-        {"lbl1", f.lbl1, f.pnl3, {8, 16, 65, 13}},
-        {"edt2", f.edt2, f.pnl3, {72, 13, 33, 21}},
-        {"edt3", f.edt3, f.pnl3, {72, 45, 33, 21}},
-        {"pnl2", f.pnl2, &f, {0, 359, 502, 44}},
-        {"btnStart", f.btnStart, f.pnl2, {328, 8, 75, 25}},
-        {"btnClose", f.btnClose, f.pnl2, {416, 8, 75, 25}},
-        {"btnShow", f.btnShow, f.pnl2, {88, 8, 75, 25}},
+        {"pnl1", f.pnl1, &f, Designed(Pnl1)},
+        {"img1", f.img1, f.pnl1, Designed(Img1)},
+        {"pnl3", f.pnl3, f.pnl1, Designed(Pnl3)},
+        {"lbl1", f.lbl1, f.pnl3, Designed(Lbl1)},
+        {"edt2", f.edt2, f.pnl3, Designed(Edt2)},
+        {"edt3", f.edt3, f.pnl3, Designed(Edt3)},
+        {"pnl2", f.pnl2, &f, Designed(Pnl2)},
+        {"btnStart", f.btnStart, f.pnl2, Designed(BtnStart)},
+        {"btnClose", f.btnClose, f.pnl2, Designed(BtnClose)},
+        {"btnShow", f.btnShow, f.pnl2, Designed(BtnShow)},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.control->parentWidget(), c.parent) << c.name;
         EXPECT_EQ(c.control->geometry(), c.geometry) << c.name;
     }
     // The second label sizes itself to its caption, four trailing blanks included.
-    EXPECT_EQ(f.lbl2->pos(), QPoint(8, 48));
-    EXPECT_EQ(f.lbl2->height(), 13);
+    EXPECT_EQ(f.lbl2->pos(), QPoint(Lbl2.x, Lbl2.y));
+    EXPECT_EQ(f.lbl2->height(), Lbl2.height);
     EXPECT_EQ(f.lbl2->width(),
               f.lbl2->fontMetrics().horizontalAdvance(QStringLiteral("發現數量    ")));
     EXPECT_GT(f.lbl2->width(), f.lbl2->fontMetrics().horizontalAdvance(QStringLiteral("發現數量")));
@@ -122,9 +127,10 @@ TEST_F(MainWindow, CaptionsUseATraditionalChineseFace) {
 
 TEST_F(MainWindow, TheImageShowsTheBitmapAtItsCornerAndTheCaptionOnlyBeyondIt) {
     ShowForm();
-    EXPECT_EQ(
-        form->img1->grab(QRect(0, 0, 375, 357)).toImage().convertToFormat(QImage::Format_RGB32),
-        Bitmap());
+    EXPECT_EQ(form->img1->grab(QRect(0, 0, Img1.width, Img1.height))
+                  .toImage()
+                  .convertToFormat(QImage::Format_RGB32),
+              Bitmap());
 
     form->resize(900, 700);
     QApplication::processEvents();
@@ -132,10 +138,10 @@ TEST_F(MainWindow, TheImageShowsTheBitmapAtItsCornerAndTheCaptionOnlyBeyondIt) {
     EXPECT_EQ(form->pnl1->geometry(), QRect(0, 0, 900, 656));
     EXPECT_EQ(form->pnl3->geometry(), QRect(774, 1, 125, 654));
     EXPECT_EQ(form->img1->geometry(), QRect(1, 1, 773, 654));
-    EXPECT_EQ(Bitmap().size(), QSize(375, 357));  // the bitmap never grows
+    EXPECT_EQ(Bitmap().size(), QSize(Img1.width, Img1.height));  // the bitmap never grows
 
     const QImage shown = form->pnl1->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(shown.copy(1, 1, 375, 357), Bitmap());  // still at the top left
+    EXPECT_EQ(shown.copy(Designed(Img1)), Bitmap());  // still at the top left
     // Beyond the bitmap the panel shows through, its caption in the middle.
     const QRect middle(450 - 30, 328 - 10, 60, 20);
     EXPECT_FALSE(BoundsOf(shown, middle, clWindowText).isEmpty());
@@ -152,8 +158,9 @@ TEST_F(MainWindow, StartDealsAFreshGameAndResetsTheFoundCount) {
     EXPECT_EQ(form->edt3->Text(), QStringLiteral("0"));
     EXPECT_TRUE(IsFreshDeal(form->Board, 51));
     bool moved = false;
-    for (int c = 1; c <= BoardSize; ++c)
-        for (int r = 1; r <= BoardSize; ++r) moved |= before(c, r).Num != form->Board(c, r).Num;
+    for (int c = 1; c <= designed::Side; ++c)
+        for (int r = 1; r <= designed::Side; ++r)
+            moved |= before(c, r).Num != form->Board(c, r).Num;
     EXPECT_TRUE(moved);
     EXPECT_TRUE(OutlineIs(Bitmap(), {4, 4}, clBlack));
     EXPECT_TRUE(InsideIs(Bitmap(), {4, 4}, clWhite));
@@ -178,8 +185,8 @@ TEST_F(MainWindow, RepaintingTheImageKeepsARedOutlineAndExposingTheWindowBlacken
 
 TEST_F(MainWindow, ShowRevealsTheBoard) {
     form->btnShowClick(nullptr);
-    for (int c = 1; c <= BoardSize; ++c)
-        for (int r = 1; r <= BoardSize; ++r)
+    for (int c = 1; c <= designed::Side; ++c)
+        for (int r = 1; r <= designed::Side; ++r)
             ASSERT_EQ(form->Board(c, r).Opened, form->Board(c, r).Num != MineValue);
 }
 

@@ -45,8 +45,8 @@ TEST_F(MinePlacement, ACountOfZeroPlacesNothingAndDrawsNothing) {
     ScopedRandomSource noDraws(std::vector<int>{});  // any draw would throw
     form->GrawBom();
     EXPECT_TRUE(IsFreshDeal(form->Board, 0));
-    for (int c = 1; c <= BoardSize; ++c)
-        for (int r = 1; r <= BoardSize; ++r) ASSERT_EQ(form->Board(c, r).Num, 0);
+    for (int c = 1; c <= designed::Side; ++c)
+        for (int r = 1; r <= designed::Side; ++r) ASSERT_EQ(form->Board(c, r).Num, 0);
 }
 
 TEST_F(MinePlacement, TheCountIsReadBeforeEveryAttempt) {
@@ -66,15 +66,15 @@ TEST_F(MinePlacement, ACountAboveTheCellsFillsTheBoardAndStops) {
     form->edt2->SetText(QStringLiteral("300"));
     form->ClearBoom();
     form->GrawBom();
-    EXPECT_TRUE(IsFreshDeal(form->Board, 256));
+    EXPECT_TRUE(IsFreshDeal(form->Board, designed::CellCount));
 }
 
 TEST_F(MinePlacement, ClearBoomEmptiesAPlayedBoard) {
-    for (int c = 1; c <= BoardSize; ++c)
-        for (int r = 1; r <= BoardSize; ++r) form->Board(c, r) = TCell{MineValue, true, true};
+    for (int c = 1; c <= designed::Side; ++c)
+        for (int r = 1; r <= designed::Side; ++r) form->Board(c, r) = TCell{MineValue, true, true};
     form->ClearBoom();
-    for (int c = 1; c <= BoardSize; ++c)
-        for (int r = 1; r <= BoardSize; ++r) {
+    for (int c = 1; c <= designed::Side; ++c)
+        for (int r = 1; r <= designed::Side; ++r) {
             const TCell& cell = form->Board(c, r);
             ASSERT_TRUE(cell.Num == 0 && !cell.Opened && !cell.Flagged) << c << ", " << r;
         }

@@ -40,8 +40,10 @@ private:
 
 class ModalMessages : public FormTest {
 protected:
-    QPoint OnCell(TCellPos c) {
-        return form->img1->mapTo(form.get(), QPoint(20 * c.Col + 15, 20 * c.Row + 15));
+    // The colour a picture of the window shows at a point of the board.
+    QRgb ShownOnBoard(const QImage& picture, designed::Point onBoard) {
+        const QPoint at = form->img1->mapTo(form.get(), QPoint(onBoard.x, onBoard.y));
+        return picture.pixel(at) & 0xffffffu;
     }
 };
 
@@ -50,10 +52,7 @@ TEST_F(ModalMessages, TheRevealIsOnScreenBeforeTheBoxAndClicksWaitUntilItCloses)
     SetMines({{3, 3}, {9, 9}});
     ScopedMessageSink realBoxes({});
     ScreenAtMessage screen(*form);
-    bool wasOpen = false;
-    QTimer::singleShot(50, [&] {
-        QWidget* box = ShownBox();
-        wasOpen = box != nullptr;
+    WhenTheBoxOpens([&](QDialog* box) {
         // Clicks on the board while the box is open: a flag and a second loss, if they got in.
         QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, OnCell({9, 9}));
         QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, OnCell({9, 9}));
@@ -61,11 +60,10 @@ TEST_F(ModalMessages, TheRevealIsOnScreenBeforeTheBoxAndClicksWaitUntilItCloses)
     });
     QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, OnCell({3, 3}));
 
-    EXPECT_TRUE(wasOpen);
+    EXPECT_TRUE(boxWasOpen);
     EXPECT_EQ(screen.text, QStringLiteral("被炸死囉!!"));
     ASSERT_FALSE(screen.picture.isNull());
-    const QPoint ring = form->img1->mapTo(form.get(), QPoint(20 * 3 + 15, 20 * 3 + 6));
-    EXPECT_EQ(screen.picture.pixel(ring) & 0xffffffu, clMaroon);
+    EXPECT_EQ(ShownOnBoard(screen.picture, designed::MineRingTop(3, 3)), clMaroon);
     EXPECT_FALSE(form->Board(9, 9).Flagged);
     EXPECT_EQ(form->edt3->Text(), QStringLiteral("0"));
     EXPECT_EQ(ShownBox(), nullptr);
@@ -82,14 +80,13 @@ TEST_F(ModalMessages, TheNewFlagAndCountAreOnScreenBeforeTheVerdict) {
     form->edt2->SetText(QStringLiteral("1"));
     ScopedMessageSink realBoxes({});
     ScreenAtMessage screen(*form);
-    QTimer::singleShot(50, [this] {
-        if (QWidget* box = ShownBox()) QTest::keyClick(box, Qt::Key_Return);
+    WhenTheBoxOpens([](QDialog* box) {
+        if (box) QTest::keyClick(box, Qt::Key_Return);
     });
     QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, OnCell({3, 3}));
     EXPECT_EQ(screen.text, QStringLiteral("您成功了!!"));
     ASSERT_FALSE(screen.picture.isNull());
-    const QPoint staff = form->img1->mapTo(form.get(), QPoint(20 * 3 + 13, 20 * 3 + 12));
-    EXPECT_EQ(screen.picture.pixel(staff) & 0xffffffu, clBlue);
+    EXPECT_EQ(ShownOnBoard(screen.picture, designed::OnTheStaff(3, 3, 6)), clBlue);
     const QImage count =
         screen.picture.copy(QRect(form->edt3->mapTo(form.get(), QPoint(0, 0)), form->edt3->size()));
     EXPECT_EQ(count, form->edt3->grab().toImage().convertToFormat(QImage::Format_RGB32));
@@ -111,8 +108,8 @@ TEST_F(ModalMessages, EachMessageShowsTheKeptBoxWithItsTextAndLeavesNoWindowBehi
             auto* box = qobject_cast<QMessageBox*>(ShownBox());
             ASSERT_NE(box, nullptr);
             const QPoint centre = box->screen()->availableGeometry().center();
-            shown.push_back({box, box->text(),
-                             (box->geometry().center() - centre).manhattanLength() <= 4});
+            shown.push_back(
+                {box, box->text(), (box->geometry().center() - centre).manhattanLength() <= 4});
             QTest::keyClick(box, Qt::Key_Return);
         });
         ShowMessage(text);

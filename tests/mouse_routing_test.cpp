@@ -20,6 +20,12 @@ struct Call {
     }
 };
 
+// A release or a move over the middle of a cell, as the board hears it.
+Call Over(bool up, TMouseButton button, int col, int row) {
+    const designed::Point middle = designed::CellMiddle(col, row);
+    return {up, button, middle.x, middle.y};
+}
+
 class MouseRouting : public FormTest {
 protected:
     void SetUp() override {
@@ -47,7 +53,6 @@ protected:
     }
     // Window coordinates of a point on the board image.
     QPoint OnImage(int x, int y) { return form->img1->mapTo(form.get(), QPoint(x, y)); }
-    QPoint OnCell(TCellPos c) { return OnImage(20 * c.Col + 15, 20 * c.Row + 15); }
     QPoint OnSidePanel() { return form->pnl3->mapTo(form.get(), QPoint(60, 200)); }
 
     std::vector<Call> Ups() const {
@@ -62,7 +67,7 @@ protected:
 
 TEST_F(MouseRouting, MovesOverTheImageArriveWithoutAButtonAndMoveTheOutline) {
     QTest::mouseMove(Window(), OnCell({5, 5}));
-    EXPECT_EQ(calls, (std::vector<Call>{{false, mbLeft, 115, 115}}));
+    EXPECT_EQ(calls, (std::vector<Call>{Over(false, mbLeft, 5, 5)}));
     EXPECT_TRUE(OutlineIs(Bitmap(), {5, 5}, clRed));
     QTest::mouseMove(Window(), OnSidePanel());
     QTest::mouseMove(Window(), form->btnStart->mapTo(form.get(), QPoint(5, 5)));
@@ -87,7 +92,9 @@ TEST_F(MouseRouting, MovesThatChangeNoPixelAskForNoRepaint) {
     QCoreApplication::sendPostedEvents();
     const QImage before = BitmapCopy();
     PaintCounter counter(form->img1);
-    for (const QPoint at : {OnImage(106, 106), OnImage(124, 109), OnImage(110, 124)})
+    const designed::Box inside = designed::CellInside(5, 5);
+    for (const QPoint at : {OnImage(inside.x, inside.y), OnImage(inside.right(), inside.y + 3),
+                            OnImage(inside.x + 4, inside.bottom())})
         QTest::mouseMove(Window(), at);  // the same cell: the same red outline again
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(calls.size(), 4u);  // every move reached the board
@@ -107,9 +114,8 @@ TEST_F(MouseRouting, EachButtonReleasedOverACellDoesItsOwnThing) {
     QTest::mouseClick(Window(), Qt::MiddleButton, {}, OnCell({3, 3}));
     EXPECT_FALSE(form->Board(3, 3).Opened);
     EXPECT_TRUE(OutlineIs(Bitmap(), {3, 3}, clRed));
-    EXPECT_EQ(Ups(),
-              (std::vector<Call>{
-                  {true, mbLeft, 175, 175}, {true, mbRight, 55, 295}, {true, mbMiddle, 75, 75}}));
+    EXPECT_EQ(Ups(), (std::vector<Call>{Over(true, mbLeft, 8, 8), Over(true, mbRight, 2, 14),
+                                        Over(true, mbMiddle, 3, 3)}));
     EXPECT_EQ(form->edt3->Text(), QStringLiteral("1"));
 }
 
@@ -148,7 +154,7 @@ TEST_F(MouseRouting, OtherButtonsReachTheImageOnlyWhenReleasedOverIt) {
     QTest::mousePress(Window(), Qt::RightButton, {}, OnSidePanel());
     QTest::mouseMove(Window(), OnCell({4, 4}));
     QTest::mouseRelease(Window(), Qt::RightButton, {}, OnCell({4, 4}));
-    EXPECT_EQ(Ups(), (std::vector<Call>{{true, mbRight, 95, 95}}));
+    EXPECT_EQ(Ups(), (std::vector<Call>{Over(true, mbRight, 4, 4)}));
     EXPECT_TRUE(form->Board(4, 4).Flagged);
 }
 
@@ -157,7 +163,7 @@ TEST_F(MouseRouting, ALeftButtonReleasedOverTheImageCountsWherEverItWasPressed) 
     QTest::mousePress(Window(), Qt::LeftButton, {}, OnSidePanel());
     QTest::mouseMove(Window(), OnCell({8, 8}));
     QTest::mouseRelease(Window(), Qt::LeftButton, {}, OnCell({8, 8}));
-    EXPECT_EQ(Ups(), (std::vector<Call>{{true, mbLeft, 175, 175}}));
+    EXPECT_EQ(Ups(), (std::vector<Call>{Over(true, mbLeft, 8, 8)}));
     EXPECT_TRUE(form->Board(8, 8).Opened);
 }
 

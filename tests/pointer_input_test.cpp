@@ -12,7 +12,14 @@
 
 namespace {
 
+using namespace designed;
 using PointerInput = FormTest;
+
+// Image coordinates of the middle of a cell, and of the middle of cell (5, 5) on either axis.
+QPoint Over(int col, int row) {
+    return ToQPoint(CellMiddle(col, row));
+}
+constexpr int Five = CellMiddle(5, 5).x;
 
 struct AxisCase {
     int pixel;
@@ -24,8 +31,8 @@ class PointerAxis : public FormTest, public testing::WithParamInterface<AxisCase
 TEST_P(PointerAxis, MapsBothCoordinatesAlike) {
     const AxisCase& c = GetParam();
     const QImage before = BitmapCopy();
-    const TCellPos byColumn = form->calc(c.pixel, 115);
-    const TCellPos byRow = form->calc(115, c.pixel);
+    const TCellPos byColumn = form->calc(c.pixel, Five);
+    const TCellPos byRow = form->calc(Five, c.pixel);
     if (c.cell == OffBoard) {
         EXPECT_EQ(byColumn, (TCellPos{OffBoard, OffBoard}));
         EXPECT_EQ(byRow, (TCellPos{OffBoard, OffBoard}));
@@ -37,17 +44,17 @@ TEST_P(PointerAxis, MapsBothCoordinatesAlike) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pixels, PointerAxis,
-                         testing::Values(AxisCase{25, OffBoard}, AxisCase{345, OffBoard},
-                                         AxisCase{26, 1}, AxisCase{45, 1}, AxisCase{46, 2},
-                                         AxisCase{65, 2}, AxisCase{326, 16}, AxisCase{344, 16},
-                                         AxisCase{0, OffBoard}, AxisCase{-7, OffBoard},
-                                         AxisCase{5000, OffBoard}),
-                         [](const testing::TestParamInfo<AxisCase>& info) {
-                             return (info.param.pixel < 0
-                                         ? "minus" + std::to_string(-info.param.pixel)
-                                         : std::to_string(info.param.pixel));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Pixels, PointerAxis,
+    testing::Values(AxisCase{GridFirstLine, OffBoard}, AxisCase{GridLastLine, OffBoard},
+                    AxisCase{OutlineLeft(1) + 1, 1}, AxisCase{OutlineRight(1), 1},
+                    AxisCase{OutlineLeft(2) + 1, 2}, AxisCase{OutlineRight(2), 2},
+                    AxisCase{OutlineLeft(Side) + 1, Side}, AxisCase{GridLastLine - 1, Side},
+                    AxisCase{0, OffBoard}, AxisCase{-7, OffBoard}, AxisCase{5000, OffBoard}),
+    [](const testing::TestParamInfo<AxisCase>& info) {
+        return (info.param.pixel < 0 ? "minus" + std::to_string(-info.param.pixel)
+                                     : std::to_string(info.param.pixel));
+    });
 
 TEST(UnCarry, RoundsAPositiveFractionUp) {
     const struct {
@@ -60,7 +67,7 @@ TEST(UnCarry, RoundsAPositiveFractionUp) {
 TEST_F(PointerInput, TheFirstHoverRedrawsCellOneOneBlack) {
     Canvas().Pen.Color = clRed;
     form->box({1, 1});
-    form->img1MouseMove(form->img1, 0, 5 * 20 + 15, 5 * 20 + 15);
+    form->img1MouseMove(form->img1, 0, Five, Five);
     EXPECT_TRUE(OutlineIs(Bitmap(), {1, 1}, clBlack));
     EXPECT_TRUE(OutlineIs(Bitmap(), {5, 5}, clRed));
     EXPECT_EQ(form->LastPos, (TCellPos{5, 5}));
@@ -68,24 +75,26 @@ TEST_F(PointerInput, TheFirstHoverRedrawsCellOneOneBlack) {
 }
 
 TEST_F(PointerInput, TheOutlineFollowsThePointerCellByCell) {
-    form->img1MouseMove(form->img1, 0, 115, 115);  // (5, 5)
-    form->img1MouseMove(form->img1, 0, 106, 124);  // still (5, 5)
+    const Box inside = CellInside(5, 5), outline = CellOutline(5, 5);
+    form->img1MouseMove(form->img1, 0, Five, Five);                 // (5, 5)
+    form->img1MouseMove(form->img1, 0, inside.x, inside.bottom());  // still (5, 5)
     EXPECT_TRUE(OutlineIs(Bitmap(), {5, 5}, clRed));
-    form->img1MouseMove(form->img1, 0, 135, 115);  // into (6, 5)
+    form->img1MouseMove(form->img1, 0, CellMiddle(6, 5).x, Five);  // into (6, 5)
     EXPECT_TRUE(OutlineIs(Bitmap(), {6, 5}, clRed));
     // (5, 5) is black again except the border it shares with (6, 5), drawn after it.
-    EXPECT_TRUE(AreaIs(Bitmap(), QRect(105, 105, 20, 1), clBlack));
-    EXPECT_TRUE(AreaIs(Bitmap(), QRect(105, 125, 20, 1), clBlack));
-    EXPECT_TRUE(AreaIs(Bitmap(), QRect(105, 105, 1, 21), clBlack));
+    const int shared = outline.width - Edge;
+    EXPECT_TRUE(AreaIs(Bitmap(), QRect(outline.x, outline.y, shared, 1), clBlack));
+    EXPECT_TRUE(AreaIs(Bitmap(), QRect(outline.x, outline.bottom(), shared, 1), clBlack));
+    EXPECT_TRUE(AreaIs(Bitmap(), QRect(outline.x, outline.y, 1, outline.height), clBlack));
 }
 
 TEST_F(PointerInput, LeavingTheGridKeepsTheLastRedOutline) {
-    form->img1MouseMove(form->img1, 0, 115, 115);
+    form->img1MouseMove(form->img1, 0, Five, Five);
     const QImage before = BitmapCopy();
-    form->img1MouseMove(form->img1, 0, 360, 115);
-    form->img1MouseMove(form->img1, 0, 115, -40);
+    form->img1MouseMove(form->img1, 0, GridLastLine + 15, Five);
+    form->img1MouseMove(form->img1, 0, Five, -40);
     EXPECT_EQ(Bitmap(), before);
-    form->img1MouseMove(form->img1, 0, 115, 115);  // back onto the same cell: nothing turns black
+    form->img1MouseMove(form->img1, 0, Five, Five);  // back onto the same cell: nothing turns black
     EXPECT_EQ(Bitmap(), before);
     EXPECT_EQ(form->LastPos, (TCellPos{5, 5}));
 }
@@ -99,17 +108,13 @@ struct HoverPath {
     friend void PrintTo(const HoverPath& path, std::ostream* os) { *os << path.name; }
 };
 
-QPoint Over(int col, int row) {
-    return {20 * col + 15, 20 * row + 15};
-}
-
 class HoverPaths : public FormTest, public testing::WithParamInterface<HoverPath> {
 protected:
     // The cells whose whole outline is red.
     std::set<std::pair<int, int>> RedCells() {
         std::set<std::pair<int, int>> red;
-        for (int c = 1; c <= BoardSize; ++c)
-            for (int r = 1; r <= BoardSize; ++r)
+        for (int c = 1; c <= Side; ++c)
+            for (int r = 1; r <= Side; ++r)
                 if (OutlineIs(Bitmap(), {c, r}, clRed)) red.insert({c, r});
         return red;
     }
@@ -121,7 +126,7 @@ TEST_P(HoverPaths, LeaveOnlyTheLastCellRed) {
     EXPECT_EQ(RedCells(), GetParam().red);
 }
 
-const QPoint OffTheGrid{360, 115};
+const QPoint OffTheGrid{GridLastLine + 15, Five};
 
 INSTANTIATE_TEST_SUITE_P(
     Moves, HoverPaths,
@@ -130,15 +135,19 @@ INSTANTIATE_TEST_SUITE_P(
         HoverPath{"DownAColumn", {Over(5, 5), Over(5, 6), Over(5, 7)}, {{5, 7}}},
         HoverPath{"UpAColumn", {Over(9, 9), Over(9, 8)}, {{9, 8}}},
         HoverPath{"Diagonally", {Over(5, 5), Over(6, 6), Over(4, 7)}, {{4, 7}}},
-        HoverPath{"WithinACell", {Over(5, 5), {106, 124}, {124, 106}}, {{5, 5}}},
+        HoverPath{"WithinACell",
+                  {Over(5, 5),
+                   {CellInside(5, 5).x, CellInside(5, 5).bottom()},
+                   {CellInside(5, 5).right(), CellInside(5, 5).y}},
+                  {{5, 5}}},
         HoverPath{"OffTheGridAndOntoAnotherCell", {Over(5, 5), OffTheGrid, Over(8, 8)}, {{8, 8}}},
         HoverPath{"OffTheGridAndBack", {Over(5, 5), OffTheGrid, Over(5, 5)}, {{5, 5}}},
-        HoverPath{"OffTheGridOnly", {OffTheGrid, {0, 0}, {345, 345}}, {}},
+        HoverPath{"OffTheGridOnly", {OffTheGrid, {0, 0}, {GridLastLine, GridLastLine}}, {}},
         HoverPath{"ToTheFarCorner", {Over(1, 1), Over(16, 16)}, {{16, 16}}}),
     [](const testing::TestParamInfo<HoverPath>& info) { return info.param.name; });
 
 TEST_F(PointerInput, ANewGameKeepsTheLastHoverCell) {
-    form->img1MouseMove(form->img1, 0, 115, 115);
+    form->img1MouseMove(form->img1, 0, Five, Five);
     form->btnStartClick(nullptr);
     EXPECT_EQ(form->LastPos, (TCellPos{5, 5}));
 }
@@ -146,8 +155,9 @@ TEST_F(PointerInput, ANewGameKeepsTheLastHoverCell) {
 TEST_F(PointerInput, ACellOpenedWhereThePointerWasBeforeANewGameIsOutlinedRed) {
     ShowForm();
     QWindow* window = form->windowHandle();
-    const QPoint cell = form->img1->mapTo(form.get(), QPoint(20 * 5 + 15, 20 * 5 + 15));
-    const QPoint start = form->btnStart->mapTo(form.get(), QPoint(37, 12));
+    const QPoint cell = OnCell({5, 5});
+    const QPoint start =
+        form->btnStart->mapTo(form.get(), QPoint(BtnStart.width / 2, BtnStart.height / 2));
     QTest::mouseMove(window, cell);
     ASSERT_TRUE(OutlineIs(Bitmap(), {5, 5}, clRed));
     QTest::mouseMove(window, start);
@@ -173,11 +183,11 @@ TEST_F(PointerInput, TheMiddleButtonOnlyMovesTheOutline) {
 
 TEST_F(PointerInput, AReleaseOffTheGridDoesNothing) {
     SetMines({{8, 8}});
-    form->img1MouseMove(form->img1, 0, 115, 115);
+    form->img1MouseMove(form->img1, 0, Five, Five);
     const QImage before = BitmapCopy();
     for (const TMouseButton button : {mbLeft, mbRight, mbMiddle}) {
-        form->img1MouseUp(form->img1, button, 0, 25, 115);
-        form->img1MouseUp(form->img1, button, 0, 115, 345);
+        form->img1MouseUp(form->img1, button, 0, GridFirstLine, Five);
+        form->img1MouseUp(form->img1, button, 0, Five, GridLastLine);
         form->img1MouseUp(form->img1, button, 0, -300, 900);
     }
     EXPECT_EQ(Bitmap(), before);
@@ -201,8 +211,8 @@ TEST_F(PointerInput, UncoveredAndFlaggedCellsIgnoreBothButtons) {
     EXPECT_EQ(Bitmap().copy(CellInside({7, 7})), number);
     EXPECT_EQ(Bitmap().copy(CellInside({3, 12})), flag);
     EXPECT_TRUE(OutlineIs(Bitmap(), {3, 12}, clRed));  // only the outline moved
-    for (int c = 1; c <= BoardSize; ++c)
-        for (int r = 1; r <= BoardSize; ++r) {
+    for (int c = 1; c <= Side; ++c)
+        for (int r = 1; r <= Side; ++r) {
             ASSERT_EQ(form->Board(c, r).Opened, board(c, r).Opened);
             ASSERT_EQ(form->Board(c, r).Flagged, board(c, r).Flagged);
         }

@@ -18,8 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-constexpr std::uint32_t Black = 0x000000, White = 0xffffff, ButtonFace = 0xf0f0f0;
+using namespace designed;
 
 std::string Id(Window w) {
     return std::to_string(w);
@@ -37,7 +36,7 @@ protected:
             << "the board was never painted";
     }
 
-    static std::uint32_t Board(const Screenshot& s, int bx, int by) { return s.at(1 + bx, 1 + by); }
+    static std::uint32_t Board(const Screenshot& s, Point p) { return s.at(InClient(p)); }
 
     void Resize(int width, int height) {
         RunCommand(
@@ -62,27 +61,28 @@ protected:
         x.WindowSize(window, w, h);
         x.ClientOrigin(window, ox, oy);
         // 開始 keeps its place in the bottom panel, which keeps its height along the bottom edge.
-        RunCommand({"xdotool", "mousemove", std::to_string(ox + 328 + 37),
-                    std::to_string(oy + h - 44 + 8 + 12), "mousedown", "1", "mouseup", "1"});
+        const Point start = MiddleOf({0, h - Pnl2.height, Pnl2.width, Pnl2.height}, BtnStart);
+        RunCommand({"xdotool", "mousemove", std::to_string(ox + start.x),
+                    std::to_string(oy + start.y), "mousedown", "1", "mouseup", "1"});
     }
 
     // Back to the designed size, no message open, a fresh game on screen.
     void Settle() {
         DismissAnyMessage();
         Restore();
-        Resize(502, 403);
+        Resize(ClientArea.width, ClientArea.height);
         ASSERT_TRUE(WaitUntil(
             [&] {
                 int w = 0, h = 0;
                 x.WindowSize(window, w, h);
-                return w == 502 && h == 403;
+                return w == ClientArea.width && h == ClientArea.height;
             },
             10s));
         ClickStart();
         ASSERT_TRUE(WaitUntil(
             [&] {
-                return Board(x.Capture(window), 20 * 16 + 7, 20 * 16 + 7) == White &&
-                       Board(x.Capture(window), 20 * 1 + 7, 20 * 1 + 7) == White;
+                return Board(x.Capture(window), CellFill(Side, Side)) == White &&
+                       Board(x.Capture(window), CellFill(1, 1)) == White;
             },
             10s));
         usleep(300'000);
@@ -102,8 +102,9 @@ TEST_F(RealWindowStorm, TwoThousandEventsBreakNothingAndLeakNothing) {
     };
     int ox = 0, oy = 0;
     const auto cell = [&](int c, int r) {
-        return std::vector<std::string>{"mousemove", std::to_string(ox + 1 + 20 * c + 15),
-                                        std::to_string(oy + 1 + 20 * r + 15)};
+        const Point middle = InClient(CellMiddle(c, r));
+        return std::vector<std::string>{"mousemove", std::to_string(ox + middle.x),
+                                        std::to_string(oy + middle.y)};
     };
 
     // The first hundred events meet every kind of reaction, so that what the toolkit loads and
@@ -202,17 +203,18 @@ TEST_F(RealWindowStorm, TwoThousandEventsBreakNothingAndLeakNothing) {
     // The grid is where it belongs, and the bitmap kept its size: enlarge the window and the
     // panel shows beyond 375 x 357.
     const Screenshot shot = x.Capture(window);
-    for (int c = 1; c <= 16; ++c)
-        for (int r = 1; r <= 16; ++r) {
-            ASSERT_EQ(Board(shot, 20 * c + 5, 20 * r + 5), Black) << c << ", " << r;
-            ASSERT_EQ(Board(shot, 20 * c + 15, 20 * r + 15), White) << c << ", " << r;
+    for (int c = 1; c <= Side; ++c)
+        for (int r = 1; r <= Side; ++r) {
+            ASSERT_EQ(Board(shot, TopLeftCorner(c, r)), Black) << c << ", " << r;
+            ASSERT_EQ(Board(shot, CellMiddle(c, r)), White) << c << ", " << r;
         }
     Resize(900, 700);
     ASSERT_TRUE(WaitUntil(
         [&] {
             const Screenshot big = x.Capture(window);
-            return big.width == 900 && Board(big, 380, 100) == ButtonFace &&
-                   Board(big, 100, 362) == ButtonFace && Board(big, 374, 356) == White;
+            return big.width == 900 && Board(big, {Img1.width + 5, 100}) == ButtonFace &&
+                   Board(big, {100, Img1.height + 5}) == ButtonFace &&
+                   Board(big, {Img1.width - 1, Img1.height - 1}) == White;
         },
         10s))
         << "the bitmap did not keep its 375 x 357";
@@ -232,7 +234,8 @@ TEST_F(RealWindowStorm, NothingIsKeptBetweenRuns) {
     x.ClientOrigin(window, ox, oy);
     for (const auto& [c, r, button] :
          std::vector<std::tuple<int, int, int>>{{3, 3, 3}, {8, 8, 1}, {12, 4, 1}}) {
-        x.Click(button, ox + 1 + 20 * c + 15, oy + 1 + 20 * r + 15);
+        const Point middle = InClient(CellMiddle(c, r));
+        x.Click(button, ox + middle.x, oy + middle.y);
         usleep(100'000);
         DismissAnyMessage();
     }

@@ -17,12 +17,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr std::uint32_t Black = 0x000000, White = 0xffffff, ButtonFace = 0xf0f0f0;
-constexpr std::uint32_t Red = 0xff0000, Blue = 0x0000ff, Maroon = 0x800000;
-
-// The bitmap's corner sits at client (1, 1), inside the panel's edge.
-constexpr int BitmapX = 1, BitmapY = 1;
+using namespace designed;
 
 class RealWindow : public testing::Test {
 protected:
@@ -47,25 +42,33 @@ protected:
 
     Screenshot Shot() { return x.Capture(window); }
     // Root coordinates of a point on the board's bitmap.
-    int RootX(int bx) const { return originX + BitmapX + bx; }
-    int RootY(int by) const { return originY + BitmapY + by; }
+    int RootX(int bx) const { return originX + BitmapInClient.x + bx; }
+    int RootY(int by) const { return originY + BitmapInClient.y + by; }
+    void PointAtCell(int c, int r) {
+        x.MovePointer(RootX(CellMiddle(c, r).x), RootY(CellMiddle(c, r).y));
+    }
+    void ClickCell(unsigned button, int c, int r) {
+        x.Click(button, RootX(CellMiddle(c, r).x), RootY(CellMiddle(c, r).y));
+    }
+    void ClickInClient(Point p) { x.Click(1, originX + p.x, originY + p.y); }
     // The found-count box's pixels.
     std::vector<std::uint32_t> FoundCount(const Screenshot& s) {
+        const Box found = Within(Pnl3, Edt3);
         std::vector<std::uint32_t> box;
-        for (int y = 1 + 45; y < 1 + 45 + 21; ++y)
-            for (int x = 376 + 72; x < 376 + 72 + 33; ++x) box.push_back(s.at(x, y));
+        for (int y = found.y; y <= found.bottom(); ++y)
+            for (int x = found.x; x <= found.right(); ++x) box.push_back(s.at(x, y));
         return box;
     }
     // Opens covered cells in turn until one holds a mine (51 of 256 do); the loss's message box.
     std::optional<Window> OpenCellsUntilAMine() {
         std::optional<Window> box;
-        for (int c = 1; c <= 16 && !box; ++c)
-            for (int r = 1; r <= 16 && !box; ++r) {
-                if (BoardPixel(Shot(), 20 * c + 7, 20 * r + 7) != White) continue;  // already open
-                x.Click(1, RootX(20 * c + 15), RootY(20 * r + 15));
+        for (int c = 1; c <= Side && !box; ++c)
+            for (int r = 1; r <= Side && !box; ++r) {
+                if (BoardPixel(Shot(), CellFill(c, r)) != White) continue;  // already open
+                ClickCell(1, c, r);
                 WaitUntil(
                     [&] {
-                        return BoardPixel(Shot(), 20 * c + 7, 20 * r + 7) != White ||
+                        return BoardPixel(Shot(), CellFill(c, r)) != White ||
                                (box = x.FindWindow("dravik", game->Pid(), 0ms)).has_value();
                     },
                     5s);
@@ -73,20 +76,29 @@ protected:
         return box;
     }
     void CloseWithTheButton() {
-        x.Click(1, originX + 416 + 37, originY + 359 + 8 + 12);  // 關閉
+        ClickInClient(MiddleOf(Pnl2, BtnClose));  // 關閉
+        ExpectExitStatusZero("after 關閉");
+    }
+    void CloseWithTheCloseBox() {
+        x.CloseBox(window);
+        ExpectExitStatusZero("on its close box");
+    }
+    void ExpectExitStatusZero(const char* after) {
         const auto status = game->WaitForExit(20s);
-        ASSERT_TRUE(status) << "the game did not end after 關閉";
+        ASSERT_TRUE(status) << "the game did not end " << after;
         EXPECT_EQ(*status, 0);
     }
     std::uint32_t BoardPixel(const Screenshot& s, int bx, int by) {
-        return s.at(BitmapX + bx, BitmapY + by);
+        return s.at(InClient({bx, by}));
     }
+    std::uint32_t BoardPixel(const Screenshot& s, Point p) { return s.at(InClient(p)); }
     // Every pixel of the cell's outline, as the screen shows it, is the colour.
     testing::AssertionResult OutlineShows(const Screenshot& s, int c, int r, std::uint32_t colour) {
-        const int left = 20 * c + 5, top = 20 * r + 5;
-        for (int i = 0; i <= 20; ++i)
-            for (const auto& [bx, by] : {std::pair{left + i, top}, std::pair{left + i, top + 20},
-                                         std::pair{left, top + i}, std::pair{left + 20, top + i}})
+        const int left = OutlineLeft(c), top = OutlineTop(r), right = OutlineRight(c),
+                  bottom = OutlineBottom(r);
+        for (int i = 0; i <= Pitch; ++i)
+            for (const auto& [bx, by] : {std::pair{left + i, top}, std::pair{left + i, bottom},
+                                         std::pair{left, top + i}, std::pair{right, top + i}})
                 if (BoardPixel(s, bx, by) != colour)
                     return testing::AssertionFailure()
                            << "cell " << c << ", " << r << ": its outline at " << bx << ", " << by
@@ -102,9 +114,9 @@ protected:
         x.Key(*box, XK_Return);
         if (!WaitUntil([&] { return !x.FindWindow("dravik", game->Pid(), 0ms); }, 5s)) return mines;
         const Screenshot revealed = Shot();
-        for (int c = 1; c <= 16; ++c)
-            for (int r = 1; r <= 16; ++r)
-                if (BoardPixel(revealed, 20 * c + 15, 20 * r + 6) == Maroon) mines.insert({c, r});
+        for (int c = 1; c <= Side; ++c)
+            for (int r = 1; r <= Side; ++r)
+                if (BoardPixel(revealed, MineRingTop(c, r)) == Maroon) mines.insert({c, r});
         return mines;
     }
 
@@ -116,21 +128,21 @@ protected:
 
 TEST_F(RealWindow, ShowsTheGridAndClosesWithExitStatusZero) {
     const Screenshot shot = Shot();
-    EXPECT_EQ(shot.width, 502);
-    EXPECT_EQ(shot.height, 403);
-    EXPECT_EQ(originX, 192);
-    EXPECT_EQ(originY, 107);
-    for (int c = 1; c <= 16; ++c)
-        for (int r = 1; r <= 16; ++r) {
+    EXPECT_EQ(shot.width, ClientArea.width);
+    EXPECT_EQ(shot.height, ClientArea.height);
+    EXPECT_EQ(originX, Form1.x);
+    EXPECT_EQ(originY, Form1.y);
+    for (int c = 1; c <= Side; ++c)
+        for (int r = 1; r <= Side; ++r) {
             // Outline corners and edges black, insides white.
-            ASSERT_EQ(BoardPixel(shot, 20 * c + 5, 20 * r + 5), Black) << c << ", " << r;
-            ASSERT_EQ(BoardPixel(shot, 20 * c + 25, 20 * r + 15), Black) << c << ", " << r;
-            ASSERT_EQ(BoardPixel(shot, 20 * c + 15, 20 * r + 15), White) << c << ", " << r;
+            ASSERT_EQ(BoardPixel(shot, TopLeftCorner(c, r)), Black) << c << ", " << r;
+            ASSERT_EQ(BoardPixel(shot, RightSide(c, r)), Black) << c << ", " << r;
+            ASSERT_EQ(BoardPixel(shot, CellMiddle(c, r)), White) << c << ", " << r;
         }
-    EXPECT_EQ(BoardPixel(shot, 345, 345), Black);
-    EXPECT_EQ(BoardPixel(shot, 346, 346), White);
-    EXPECT_EQ(BoardPixel(shot, 24, 24), White);
-    EXPECT_EQ(shot.at(390, 300), ButtonFace);  // the side panel
+    EXPECT_EQ(BoardPixel(shot, GridLastLine, GridLastLine), Black);
+    EXPECT_EQ(BoardPixel(shot, GridLastLine + 1, GridLastLine + 1), White);
+    EXPECT_EQ(BoardPixel(shot, GridFirstLine - 1, GridFirstLine - 1), White);
+    EXPECT_EQ(shot.at(InTheSidePanel), ButtonFace);
 
     CloseWithTheButton();
 }
@@ -146,21 +158,20 @@ TEST_F(RealWindow, CarriesTheMenuEntrysWindowClassAndIcon) {
 
 TEST_F(RealWindow, HoverFlagAndOpenWithTheRealMouse) {
     // Hovering outlines the cell in red.
-    x.MovePointer(RootX(20 * 5 + 15), RootY(20 * 5 + 15));
-    EXPECT_TRUE(WaitUntil([&] { return BoardPixel(Shot(), 20 * 5 + 5, 20 * 5 + 15) == Red; }, 5s));
+    PointAtCell(5, 5);
+    EXPECT_TRUE(WaitUntil([&] { return BoardPixel(Shot(), LeftSide(5, 5)) == Red; }, 5s));
 
     // A right click flags a cell and the found count changes.
     const auto countBefore = FoundCount(Shot());
-    x.Click(3, RootX(20 * 10 + 15), RootY(20 * 3 + 15));
-    EXPECT_TRUE(
-        WaitUntil([&] { return BoardPixel(Shot(), 20 * 10 + 13, 20 * 3 + 12) == Blue; }, 5s));
+    ClickCell(3, 10, 3);
+    EXPECT_TRUE(WaitUntil([&] { return BoardPixel(Shot(), OnTheStaff(10, 3, 6)) == Blue; }, 5s));
     EXPECT_TRUE(WaitUntil([&] { return FoundCount(Shot()) != countBefore; }, 5s));
 
     // A left click on a covered cell uncovers it.
-    x.Click(1, RootX(20 * 2 + 15), RootY(20 * 14 + 15));
+    ClickCell(1, 2, 14);
     EXPECT_TRUE(WaitUntil(
         [&] {
-            return BoardPixel(Shot(), 20 * 2 + 7, 20 * 14 + 7) != White ||
+            return BoardPixel(Shot(), CellFill(2, 14)) != White ||
                    x.FindWindow("dravik", game->Pid(), 0ms).has_value();
         },
         5s));
@@ -173,30 +184,29 @@ TEST_F(RealWindow, HoverFlagAndOpenWithTheRealMouse) {
 
 TEST_F(RealWindow, EveryChangeReachesTheScreenToItsLastPixel) {
     // Hovering outlines the whole cell in red, its right and bottom sides included.
-    x.MovePointer(RootX(20 * 5 + 15), RootY(20 * 5 + 15));
+    PointAtCell(5, 5);
     WaitUntil([&] { return OutlineShows(Shot(), 5, 5, Red); }, 5s);
     ASSERT_TRUE(OutlineShows(Shot(), 5, 5, Red));
     // Moving on gives the cell all its black back, and the next one all its red.
-    x.MovePointer(RootX(20 * 7 + 15), RootY(20 * 5 + 15));
+    PointAtCell(7, 5);
     WaitUntil([&] { return OutlineShows(Shot(), 5, 5, Black) && OutlineShows(Shot(), 7, 5, Red); },
               5s);
     EXPECT_TRUE(OutlineShows(Shot(), 5, 5, Black));
     EXPECT_TRUE(OutlineShows(Shot(), 7, 5, Red));
     // The grid's far corner, where the board's last line runs.
-    x.MovePointer(RootX(20 * 16 + 15), RootY(20 * 16 + 15));
+    PointAtCell(Side, Side);
     WaitUntil([&] { return OutlineShows(Shot(), 16, 16, Red); }, 5s);
-    EXPECT_TRUE(OutlineShows(Shot(), 16, 16, Red));
+    EXPECT_TRUE(OutlineShows(Shot(), Side, Side, Red));
     CloseWithTheButton();
 }
 
 TEST_F(RealWindow, UncoveringTheWindowBlackensTheOutlinesAndKeepsWhatTheCellsShow) {
     for (const auto& [c, r] : {std::pair{10, 3}, std::pair{3, 12}}) {
-        x.Click(3, RootX(20 * c + 15), RootY(20 * r + 15));
-        ASSERT_TRUE(
-            WaitUntil([&] { return BoardPixel(Shot(), 20 * c + 13, 20 * r + 12) == Blue; }, 5s))
+        ClickCell(3, c, r);
+        ASSERT_TRUE(WaitUntil([&] { return BoardPixel(Shot(), OnTheStaff(c, r, 6)) == Blue; }, 5s))
             << "no flag on " << c << ", " << r;
     }
-    x.MovePointer(RootX(20 * 5 + 15), RootY(20 * 5 + 15));
+    PointAtCell(5, 5);
     ASSERT_TRUE(WaitUntil([&] { return OutlineShows(Shot(), 5, 5, Red); }, 5s));
     // Off the window, so that the pointer coming back as the cover goes outlines nothing anew.
     ASSERT_TRUE(x.ParkPointer());
@@ -207,10 +217,10 @@ TEST_F(RealWindow, UncoveringTheWindowBlackensTheOutlinesAndKeepsWhatTheCellsSho
     WaitUntil([&] { return ShowsABoard(Shot()) && OutlineShows(Shot(), 5, 5, Black); }, 5s);
     const Screenshot after = Shot();
     ASSERT_TRUE(OutlineShows(after, 5, 5, Black)) << "the uncovered window was not redrawn";
-    for (int c = 1; c <= 16; ++c)
-        for (int r = 1; r <= 16; ++r)
-            for (int by = 20 * r + 6; by <= 20 * r + 24; ++by)
-                for (int bx = 20 * c + 6; bx <= 20 * c + 24; ++bx)
+    for (int c = 1; c <= Side; ++c)
+        for (int r = 1; r <= Side; ++r)
+            for (int by = CellInside(c, r).y; by <= CellInside(c, r).bottom(); ++by)
+                for (int bx = CellInside(c, r).x; bx <= CellInside(c, r).right(); ++bx)
                     ASSERT_EQ(BoardPixel(after, bx, by), BoardPixel(before, bx, by))
                         << "cell " << c << ", " << r << " lost what it showed, at " << bx << ", "
                         << by;
@@ -236,10 +246,10 @@ TEST_F(RealWindow, AMineRevealsTheBoardBehindAModalBoxAndPlayGoesOn) {
     // The revealed board is on screen behind the box: every cell silver, or a mine's ring.
     const Screenshot revealed = Shot();
     int rings = 0;
-    for (int c = 1; c <= 16; ++c)
-        for (int r = 1; r <= 16; ++r) {
-            const std::uint32_t inside = BoardPixel(revealed, 20 * c + 7, 20 * r + 7);
-            const bool ring = BoardPixel(revealed, 20 * c + 15, 20 * r + 6) == 0x800000;
+    for (int c = 1; c <= Side; ++c)
+        for (int r = 1; r <= Side; ++r) {
+            const std::uint32_t inside = BoardPixel(revealed, CellFill(c, r));
+            const bool ring = BoardPixel(revealed, MineRingTop(c, r)) == 0x800000;
             rings += ring;
             ASSERT_TRUE(inside == 0xc0c0c0 || ring) << c << ", " << r;
         }
@@ -248,13 +258,13 @@ TEST_F(RealWindow, AMineRevealsTheBoardBehindAModalBoxAndPlayGoesOn) {
     // While the box is open clicks on the board change nothing on it.
     const auto board = [&](const Screenshot& s) {
         std::vector<std::uint32_t> pixels;
-        for (int y = 0; y < 357; ++y)
-            for (int x = 0; x < 375; ++x) pixels.push_back(BoardPixel(s, x, y));
+        for (int y = 0; y < Img1.height; ++y)
+            for (int x = 0; x < Img1.width; ++x) pixels.push_back(BoardPixel(s, x, y));
         return pixels;
     };
-    x.Click(3, RootX(20 * 16 + 15), RootY(20 * 16 + 15));
-    x.Click(1, RootX(20 * 16 + 15), RootY(20 * 16 + 15));
-    x.Click(3, RootX(20 * 1 + 15), RootY(20 * 1 + 15));
+    ClickCell(3, Side, Side);
+    ClickCell(1, Side, Side);
+    ClickCell(3, 1, 1);
     usleep(300'000);
     EXPECT_EQ(board(Shot()), board(revealed));
 
@@ -262,11 +272,11 @@ TEST_F(RealWindow, AMineRevealsTheBoardBehindAModalBoxAndPlayGoesOn) {
     ASSERT_TRUE(WaitUntil([&] { return !x.FindWindow("dravik", game->Pid(), 0ms); }, 5s))
         << "Return did not dismiss the box";
     // Play goes on: Start deals a fresh, covered board.
-    x.Click(1, originX + 328 + 37, originY + 359 + 8 + 12);  // 開始
+    ClickInClient(MiddleOf(Pnl2, BtnStart));  // 開始
     EXPECT_TRUE(WaitUntil(
         [&] {
-            return BoardPixel(Shot(), 20 * 1 + 7, 20 * 1 + 7) == White &&
-                   BoardPixel(Shot(), 20 * 16 + 7, 20 * 16 + 7) == White;
+            return BoardPixel(Shot(), CellFill(1, 1)) == White &&
+                   BoardPixel(Shot(), CellFill(Side, Side)) == White;
         },
         5s));
     CloseWithTheButton();
@@ -274,17 +284,11 @@ TEST_F(RealWindow, AMineRevealsTheBoardBehindAModalBoxAndPlayGoesOn) {
 
 TEST_F(RealWindow, TheCloseBoxEndsTheGameEvenWhileAMessageIsOpen) {
     ASSERT_TRUE(OpenCellsUntilAMine());
-    x.CloseBox(window);
-    const auto status = game->WaitForExit(20s);
-    ASSERT_TRUE(status) << "the game did not end on its close box";
-    EXPECT_EQ(*status, 0);
+    CloseWithTheCloseBox();
 }
 
 TEST_F(RealWindow, TheCloseBoxEndsTheGame) {
-    x.CloseBox(window);
-    const auto status = game->WaitForExit(20s);
-    ASSERT_TRUE(status) << "the game did not end on its close box";
-    EXPECT_EQ(*status, 0);
+    CloseWithTheCloseBox();
 }
 
 // A dark desktop theme, as qt6ct gives it to every toolkit program: the window keeps the layout's
@@ -307,17 +311,19 @@ TEST(RealWindowUnderADarkTheme, KeepsTheLayoutsColours) {
     ASSERT_TRUE(WaitUntil([&] { return ShowsABoard(x.Capture(*window)); }, 10s));
     const Screenshot shot = x.Capture(*window);
     // The captions sit on the side panel at client (376 + 8, 1 + 16) and (376 + 8, 1 + 48).
-    for (const int top : {1 + 16, 1 + 48}) {
+    for (const Box label : {Within(Pnl3, Lbl1), Within(Pnl3, Lbl2)}) {
+        const int top = label.y;
         int darkest = 255;
-        for (int y = top; y < top + 13; ++y)
-            for (int x0 = 376 + 8; x0 < 376 + 8 + 60; ++x0) {
+        for (int y = top; y < top + label.height; ++y)
+            for (int x0 = label.x; x0 < label.x + Lbl2.width; ++x0) {
                 const std::uint32_t p = shot.at(x0, y);
                 darkest = std::min<int>(darkest, ((p >> 16) + ((p >> 8) & 0xff) + (p & 0xff)) / 3);
             }
         EXPECT_LT(darkest, 80) << "the caption at " << top << " does not stand out from the panel";
-        EXPECT_EQ(shot.at(376 + 4, top + 6), ButtonFace);
+        EXPECT_EQ(shot.at(Pnl3.x + 4, top + 6), ButtonFace);
     }
-    for (const int top : {1 + 13, 1 + 45}) EXPECT_EQ(shot.at(376 + 72 + 28, top + 10), White);
+    for (const Box box : {Within(Pnl3, Edt2), Within(Pnl3, Edt3)})
+        EXPECT_EQ(shot.at(box.x + 28, box.y + 10), White);
     std::filesystem::remove_all(home);
 }
 

@@ -16,9 +16,6 @@ class ScaledBoard : public FormTest {
 protected:
     void SetUp() override { ShowForm(); }
     QWindow* Window() { return form->windowHandle(); }
-    QPoint OnCell(TCellPos c) {
-        return form->img1->mapTo(form.get(), QPoint(20 * c.Col + 15, 20 * c.Row + 15));
-    }
 };
 
 TEST_F(ScaledBoard, RunsAtTheScaleItWasGiven) {

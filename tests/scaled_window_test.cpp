@@ -18,9 +18,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr std::uint32_t Black = 0x000000, White = 0xffffff, ButtonFace = 0xf0f0f0;
-constexpr std::uint32_t Red = 0xff0000, Blue = 0x0000ff, Silver = 0xc0c0c0;
+using namespace designed;
 
 // A colour as the failure messages give it; the assertions' streams drop std::hex.
 std::string Hex(std::uint32_t rgb) {
@@ -48,35 +46,35 @@ public:
     std::uint32_t Client(const Screenshot& shot, int lx, int ly) const {
         return shot.at(Device(lx), Device(ly));
     }
-    // The board's bitmap sits at client (1, 1).
-    std::uint32_t Board(const Screenshot& shot, int bx, int by) const {
-        return Client(shot, 1 + bx, 1 + by);
-    }
+    std::uint32_t Client(const Screenshot& shot, Point p) const { return Client(shot, p.x, p.y); }
+    std::uint32_t Board(const Screenshot& shot, Point p) const { return Client(shot, InClient(p)); }
     Screenshot Shot() { return x_.Capture(window_); }
 
     bool ShowsAFreshBoard() {
         const Screenshot shot = Shot();
         int w = 0, h = 0;
         x_.WindowSize(window_, w, h);
-        return w == static_cast<int>(std::lround(502 * scale_)) &&
-               h == static_cast<int>(std::lround(403 * scale_)) && shot.width == w &&
-               Board(shot, 25, 25) == Black && Board(shot, 345, 345) == Black &&
-               Board(shot, 35, 35) == White && Client(shot, 390, 300) == ButtonFace;
+        return w == static_cast<int>(std::lround(ClientArea.width * scale_)) &&
+               h == static_cast<int>(std::lround(ClientArea.height * scale_)) && shot.width == w &&
+               Board(shot, {GridFirstLine, GridFirstLine}) == Black &&
+               Board(shot, {GridLastLine, GridLastLine}) == Black &&
+               Board(shot, CellMiddle(1, 1)) == White && Client(shot, InTheSidePanel) == ButtonFace;
     }
-    void PointAtBoard(int bx, int by) {
+    void PointAtBoard(Point p) {
         int ox = 0, oy = 0;
         x_.ClientOrigin(window_, ox, oy);
-        x_.MovePointer(ox + Device(1 + bx), oy + Device(1 + by));
+        const Point inClient = InClient(p);
+        x_.MovePointer(ox + Device(inClient.x), oy + Device(inClient.y));
     }
-    void ClickBoard(unsigned button, int bx, int by) {
-        PointAtBoard(bx, by);
+    void ClickBoard(unsigned button, Point p) {
+        PointAtBoard(p);
         x_.Press(button);
         x_.Release(button);
     }
-    void ClickClient(int lx, int ly) {
+    void ClickClient(Point p) {
         int ox = 0, oy = 0;
         x_.ClientOrigin(window_, ox, oy);
-        x_.Click(1, ox + Device(lx), oy + Device(ly));
+        x_.Click(1, ox + Device(p.x), oy + Device(p.y));
     }
 
 private:
@@ -88,16 +86,17 @@ private:
 
 // The board as a player checks it: every outline and inside where it belongs, in pure colours.
 testing::AssertionResult BoardIsWholeAndCrisp(ScaledWindow& window, const Screenshot& shot) {
-    for (int c = 1; c <= 16; ++c)
-        for (int r = 1; r <= 16; ++r)
-            if (window.Board(shot, 20 * c + 5, 20 * r + 15) != Black ||
-                window.Board(shot, 20 * c + 15, 20 * r + 5) != Black ||
-                window.Board(shot, 20 * c + 15, 20 * r + 15) != White)
+    for (int c = 1; c <= Side; ++c)
+        for (int r = 1; r <= Side; ++r)
+            if (window.Board(shot, LeftSide(c, r)) != Black ||
+                window.Board(shot, TopSide(c, r)) != Black ||
+                window.Board(shot, CellMiddle(c, r)) != White)
                 return testing::AssertionFailure()
                        << "cell (" << c << ", " << r << ") is not drawn";
     // A row of device pixels across the grid: a smoothed bitmap would show greys on the lines.
-    const int y = window.Device(1 + 20 * 5 + 15);
-    for (int x = window.Device(1 + 20); x < window.Device(1 + 350); ++x)
+    const int y = window.Device(InClient(CellMiddle(5, 5)).y);
+    for (int x = window.Device(InClient({Pitch, 0}).x);
+         x < window.Device(InClient({GridLastLine + Margin, 0}).x); ++x)
         if (shot.at(x, y) != Black && shot.at(x, y) != White)
             return testing::AssertionFailure()
                    << "device pixel (" << x << ", " << y << ") is " << Hex(shot.at(x, y));
@@ -106,13 +105,13 @@ testing::AssertionResult BoardIsWholeAndCrisp(ScaledWindow& window, const Screen
 
 // Nothing black between the board image and the panels' edges, where only the panels show.
 testing::AssertionResult NoStrayBlack(ScaledWindow& window, const Screenshot& shot) {
-    const int imageBottom = window.Device(1 + 356), imageRight = window.Device(1 + 374);
-    for (int y = imageBottom + 1; y < window.Device(360); ++y)
-        for (int x = 0; x < window.Device(376); ++x)
+    const int imageBottom = window.Device(Img1.bottom()), imageRight = window.Device(Img1.right());
+    for (int y = imageBottom + 1; y < window.Device(Pnl2.y + 1); ++y)
+        for (int x = 0; x < window.Device(Pnl3.x); ++x)
             if (shot.at(x, y) == Black)
                 return testing::AssertionFailure() << "black at device (" << x << ", " << y << ")";
-    for (int x = imageRight + 1; x < window.Device(377); ++x)
-        for (int y = 0; y < window.Device(358); ++y)
+    for (int x = imageRight + 1; x < window.Device(Pnl3.x + 1); ++x)
+        for (int y = 0; y < window.Device(Pnl1.bottom()); ++y)
             if (shot.at(x, y) == Black)
                 return testing::AssertionFailure() << "black at device (" << x << ", " << y << ")";
     return testing::AssertionSuccess();
@@ -132,20 +131,22 @@ struct OutlinePlace {
 std::vector<OutlinePlace> OutlinePlaces(ScaledWindow& window, const Screenshot& shot) {
     std::vector<OutlinePlace> places;
     const auto place = [&](int c, int r, const char* side, int line, bool across) {
-        const int at = window.Device(1 + line),
-                  through = window.Device(1 + (across ? 20 * r + 20 : 20 * c + 20));
+        const int at = window.Device(BitmapInClient.x + line),
+                  through =
+                      window.Device(BitmapInClient.x + (across ? OutlineTop(r) + Pitch - Margin
+                                                               : OutlineLeft(c) + Pitch - Margin));
         OutlinePlace found{c, r, side, {}};
         for (int d = at - 2; d <= at + 2; ++d)
             if ((across ? shot.at(d, through) : shot.at(through, d)) != White)
                 found.ink.push_back(d);
         places.push_back(found);
     };
-    for (int c = 1; c <= 16; ++c)
-        for (int r = 1; r <= 16; ++r) {
-            place(c, r, "left", 20 * c + 5, true);
-            place(c, r, "right", 20 * c + 25, true);
-            place(c, r, "top", 20 * r + 5, false);
-            place(c, r, "bottom", 20 * r + 25, false);
+    for (int c = 1; c <= Side; ++c)
+        for (int r = 1; r <= Side; ++r) {
+            place(c, r, "left", OutlineLeft(c), true);
+            place(c, r, "right", OutlineRight(c), true);
+            place(c, r, "top", OutlineTop(r), false);
+            place(c, r, "bottom", OutlineBottom(r), false);
         }
     return places;
 }
@@ -168,8 +169,9 @@ testing::AssertionResult OutlinesStayPut(const std::vector<OutlinePlace>& before
 
 // Every device pixel of the grid in one of the colours the board was drawn in: nothing smoothed.
 testing::AssertionResult OnlyPureColours(ScaledWindow& window, const Screenshot& shot) {
-    for (int y = window.Device(1 + 25); y <= window.Device(1 + 345); ++y)
-        for (int x = window.Device(1 + 25); x <= window.Device(1 + 345); ++x)
+    const int first = BitmapInClient.x + GridFirstLine, last = BitmapInClient.x + GridLastLine;
+    for (int y = window.Device(first); y <= window.Device(last); ++y)
+        for (int x = window.Device(first); x <= window.Device(last); ++x)
             if (const std::uint32_t pixel = shot.at(x, y);
                 pixel != Black && pixel != White && pixel != Red && pixel != Blue)
                 return testing::AssertionFailure()
@@ -179,8 +181,11 @@ testing::AssertionResult OnlyPureColours(ScaledWindow& window, const Screenshot&
 
 // Any of the flag's blue within the cell.
 bool ShowsAFlag(ScaledWindow& window, const Screenshot& shot, int c, int r) {
-    for (int y = window.Device(1 + 20 * r + 6); y <= window.Device(1 + 20 * r + 24); ++y)
-        for (int x = window.Device(1 + 20 * c + 6); x <= window.Device(1 + 20 * c + 24); ++x)
+    const Box inside = CellInside(c, r);
+    const Point from = InClient({inside.x, inside.y}),
+                to = InClient({inside.right(), inside.bottom()});
+    for (int y = window.Device(from.y); y <= window.Device(to.y); ++y)
+        for (int x = window.Device(from.x); x <= window.Device(to.x); ++x)
             if (shot.at(x, y) == Blue) return true;
     return false;
 }
@@ -188,19 +193,19 @@ bool ShowsAFlag(ScaledWindow& window, const Screenshot& shot, int c, int r) {
 // Hover and clicks on a corner, the middle and the far corner land on those cells.
 void PlayCornersAndMiddle(ScaledWindow& window, X11Session& x, GameProcess& game) {
     for (const auto& [c, r] : {std::pair{1, 1}, {8, 8}, {16, 16}}) {
-        window.PointAtBoard(20 * c + 15, 20 * r + 15);
-        EXPECT_TRUE(WaitUntil(
-            [&] { return window.Board(window.Shot(), 20 * c + 5, 20 * r + 15) == Red; }, 5s))
+        window.PointAtBoard(CellMiddle(c, r));
+        EXPECT_TRUE(
+            WaitUntil([&] { return window.Board(window.Shot(), LeftSide(c, r)) == Red; }, 5s))
             << "hovering cell (" << c << ", " << r << ") did not outline it";
     }
-    window.ClickBoard(3, 20 * 1 + 15, 20 * 16 + 15);
-    EXPECT_TRUE(WaitUntil(
-        [&] { return window.Board(window.Shot(), 20 * 1 + 13, 20 * 16 + 12) == Blue; }, 5s))
+    window.ClickBoard(3, CellMiddle(1, Side));
+    EXPECT_TRUE(
+        WaitUntil([&] { return window.Board(window.Shot(), OnTheStaff(1, Side, 6)) == Blue; }, 5s))
         << "the right click did not flag cell (1, 16)";
     for (const auto& [c, r] : {std::pair{16, 1}, {8, 9}}) {
-        window.ClickBoard(1, 20 * c + 15, 20 * r + 15);
+        window.ClickBoard(1, CellMiddle(c, r));
         const auto opened = [&] {
-            const std::uint32_t inside = window.Board(window.Shot(), 20 * c + 7, 20 * r + 7);
+            const std::uint32_t inside = window.Board(window.Shot(), CellFill(c, r));
             return inside == Silver || x.FindWindow("dravik", game.Pid(), 0ms).has_value();
         };
         EXPECT_TRUE(WaitUntil(opened, 5s))
@@ -213,7 +218,7 @@ void PlayCornersAndMiddle(ScaledWindow& window, X11Session& x, GameProcess& game
 }
 
 void CloseWithTheButton(ScaledWindow& window, GameProcess& game) {
-    window.ClickClient(416 + 37, 359 + 8 + 12);
+    window.ClickClient(MiddleOf(Pnl2, BtnClose));
     const auto status = game.WaitForExit(20s);
     ASSERT_TRUE(status) << "the game did not end after 關閉";
     EXPECT_EQ(*status, 0);
@@ -262,7 +267,7 @@ TEST_P(RealWindowAtScale, RepaintsLeaveEveryOutlineWhereThePaintOfTheWholeBoardP
     // parts whose corners fall between two device pixels at 125 % (the outline's) and at 150 %
     // (the flag's).
     for (const auto& [c, r] : {std::pair{1, 1}, {16, 1}, {7, 9}, {1, 16}, {16, 16}}) {
-        window.ClickBoard(3, 20 * c + 15, 20 * r + 15);
+        window.ClickBoard(3, CellMiddle(c, r));
         ASSERT_TRUE(WaitUntil([&] { return ShowsAFlag(window, window.Shot(), c, r); }, 5s))
             << "cell (" << c << ", " << r << ") shows no flag";
     }
@@ -301,11 +306,12 @@ TEST(RealWindowBetweenScreens, KeepsItsLayoutOnAMonitorOfAnotherScale) {
     const Screenshot shot = window.Shot();
     EXPECT_TRUE(BoardIsWholeAndCrisp(window, shot));
     // Both buttons are there: their light faces, and their captions' dark ink.
-    for (const int left : {328, 416}) {
-        EXPECT_GT(window.Client(shot, left + 5, 359 + 8 + 12) & 0xff, 0xe0u);
+    for (const int left : {BtnStart.x, BtnClose.x}) {
+        const int middle = MiddleOf(Pnl2, BtnStart).y;
+        EXPECT_GT(window.Client(shot, left + 5, middle) & 0xff, 0xe0u);
         bool caption = false;
         for (int lx = left + 20; lx < left + 55; ++lx)
-            caption |= (window.Client(shot, lx, 359 + 8 + 12) & 0xff) < 0x60;
+            caption |= (window.Client(shot, lx, middle) & 0xff) < 0x60;
         EXPECT_TRUE(caption) << "the button at " << left << " shows no caption";
     }
     PlayCornersAndMiddle(window, x, game);
@@ -318,9 +324,10 @@ TEST(RealWindowBetweenScreens, KeepsItsLayoutOnAMonitorOfAnotherScale) {
         [&] {
             x.WindowSize(window.Id(), w, h);
             const Screenshot back = window.Shot();
-            return w == 502 && h == 403 && back.width == 502 &&
-                   window.Board(back, 25, 25) == Black &&
-                   window.Client(back, 390, 300) == ButtonFace;
+            return w == ClientArea.width && h == ClientArea.height &&
+                   back.width == ClientArea.width &&
+                   window.Board(back, {GridFirstLine, GridFirstLine}) == Black &&
+                   window.Client(back, InTheSidePanel) == ButtonFace;
         },
         10s))
         << "back on the 100 % monitor the window is " << w << " x " << h;
@@ -395,7 +402,8 @@ TEST_P(RealWindowOnAScreen, OpensAtItsDesignedPlaceOrAsNearAsAllOfItFits) {
         [&] {
             shot = window.Shot();
             return shot.width > window.Device(380) && shot.height > window.Device(200) &&
-                   window.Board(shot, 25, 25) == Black && window.Board(shot, 35, 35) == White &&
+                   window.Board(shot, {GridFirstLine, GridFirstLine}) == Black &&
+                   window.Board(shot, CellMiddle(1, 1)) == White &&
                    window.Client(shot, 380, 200) == ButtonFace;
         },
         10s))
@@ -404,8 +412,8 @@ TEST_P(RealWindowOnAScreen, OpensAtItsDesignedPlaceOrAsNearAsAllOfItFits) {
 
     // The frame's top-left corner was put at (192, 107) in logical pixels.
     const ScreenRect area = x.WorkArea();
-    const int designedX = static_cast<int>(std::lround(192 * small.scale));
-    const int designedY = static_cast<int>(std::lround(107 * small.scale));
+    const int designedX = static_cast<int>(std::lround(Form1.x * small.scale));
+    const int designedY = static_cast<int>(std::lround(Form1.y * small.scale));
     // The frame's sizes reach the toolkit rounded to logical pixels.
     const int slack = small.scale == 1 ? 0 : 2;
     ScreenRect frame;

@@ -15,8 +15,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr std::uint32_t White = 0xffffff;
+using namespace designed;
 
 // _MOTIF_WM_HINTS: flags, functions, decorations.
 constexpr unsigned long MotifFunctions = 1, MotifDecorations = 2;
@@ -51,14 +50,15 @@ protected:
     std::optional<Window> OpenCellsUntilAMine() {
         int ox = 0, oy = 0;
         x.ClientOrigin(window, ox, oy);
-        for (int c = 1; c <= 16; ++c)
-            for (int r = 1; r <= 16; ++r) {
-                if (x.Capture(window).at(1 + 20 * c + 7, 1 + 20 * r + 7) != White) continue;
-                x.Click(1, ox + 1 + 20 * c + 15, oy + 1 + 20 * r + 15);
+        for (int c = 1; c <= Side; ++c)
+            for (int r = 1; r <= Side; ++r) {
+                if (x.Capture(window).at(InClient(CellFill(c, r))) != White) continue;
+                const designed::Point middle = InClient(CellMiddle(c, r));
+                x.Click(1, ox + middle.x, oy + middle.y);
                 std::optional<Window> box;
                 WaitUntil(
                     [&] {
-                        return x.Capture(window).at(1 + 20 * c + 7, 1 + 20 * r + 7) != White ||
+                        return x.Capture(window).at(InClient(CellFill(c, r))) != White ||
                                (box = x.FindWindow("dravik", game->Pid(), 0ms)).has_value();
                     },
                     5s);

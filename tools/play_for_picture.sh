@@ -2,6 +2,8 @@
 # Plays a few moves of a real game on the X server in DISPLAY and saves a picture of the window.
 # Usage: play_for_picture.sh BUILD_DIR OUTPUT.png   (scripts/screenshot runs it under Xvfb)
 set -euo pipefail
+# shellcheck source=tests/support/board_geometry.sh
+source "$(dirname "$0")/../tests/support/board_geometry.sh"
 build=$1 output=$2
 "$build/dravik" &
 game=$!
@@ -10,7 +12,17 @@ trap 'kill "$game" 2>/dev/null || true' EXIT
 window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$game" --name '^Dravik$' | head -n 1)
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X and Y: the window's corner
 # Points at the middle of cell (column, row).
-point_at_cell() { xdotool mousemove $((X + 1 + 20 * $1 + 15)) $((Y + 1 + 20 * $2 + 15)); }
+point_at_cell() {
+    local x y
+    read -r x y < <(board_cell_middle "$1" "$2")
+    xdotool mousemove $((X + x)) $((Y + y))
+}
+# Presses the button start or close.
+press() {
+    local x y
+    read -r x y < <(board_button_middle "$1")
+    xdotool mousemove $((X + x)) $((Y + y)) click 1
+}
 # The main window and a message box both answer to the name, whatever its case.
 box_open() { [ "$(xdotool search --onlyvisible --pid "$game" --name '^dravik$' | wc -l)" -gt 1 ]; }
 
@@ -26,7 +38,7 @@ while [ $safe -lt 6 ]; do
             box=$(xdotool search --onlyvisible --pid "$game" --name '^dravik$' | grep -vx "$window" | head -n 1)
             xdotool windowfocus --sync "$box" key Return
             sleep 0.2
-            xdotool mousemove $((X + 328 + 37)) $((Y + 359 + 20)) click 1  # 開始
+            press start  # 開始
             safe=0
             continue 2
         fi
@@ -34,7 +46,7 @@ while [ $safe -lt 6 ]; do
         [ $safe -ge 6 ] && break
     done
 done
-for flag in "1 16" "16 1" "16 16"; do
+for flag in "1 $board_side" "$board_side 1" "$board_side $board_side"; do
     point_at_cell "${flag% *}" "${flag#* }"
     xdotool click 3
     sleep 0.1

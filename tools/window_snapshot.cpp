@@ -9,15 +9,6 @@
 // After Qt: Xlib's macros (Bool, Status) would break Qt's headers.
 #include "tools/x11_window_search.h"
 
-namespace {
-
-// Windows come and go while the tree is searched; a stale id is no reason to give up.
-int IgnoreXErrors(Display*, XErrorEvent*) {
-    return 0;
-}
-
-}  // namespace
-
 int main(int argc, char* argv[]) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s TITLE OUTPUT.png\n", argv[0]);
@@ -28,7 +19,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "%s: cannot open the X display\n", argv[0]);
         return 1;
     }
-    XSetErrorHandler(IgnoreXErrors);
+    IgnoreXErrors();
     const auto window = FindViewableWindow(display, DefaultRootWindow(display), argv[1]);
     if (!window) {
         std::fprintf(stderr, "%s: no window titled \"%s\"\n", argv[0], argv[1]);

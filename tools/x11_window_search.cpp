@@ -1,23 +1,42 @@
 #include "tools/x11_window_search.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
-pid_t WindowPid(Display* display, Window window) {
-    const Atom property = XInternAtom(display, "_NET_WM_PID", False);
+namespace {
+
+int IgnoreAnError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+}  // namespace
+
+void IgnoreXErrors() {
+    XSetErrorHandler(IgnoreAnError);
+}
+
+std::vector<unsigned long> WindowProperty(Display* display, Window window, const char* name,
+                                          long longest) {
+    const Atom property = XInternAtom(display, name, False);
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    pid_t pid = 0;
-    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format,
-                           &count, &after, &data) == Success &&
+    std::vector<unsigned long> values;
+    if (XGetWindowProperty(display, window, property, 0, longest, False, AnyPropertyType, &type,
+                           &format, &count, &after, &data) == Success &&
         data) {
-        if (count == 1 && format == 32)
-            pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
+        for (unsigned long i = 0; i < count; ++i)
+            values.push_back(format == 32   ? reinterpret_cast<const unsigned long*>(data)[i]
+                             : format == 16 ? reinterpret_cast<const unsigned short*>(data)[i]
+                                            : data[i]);
         XFree(data);
     }
-    return pid;
+    return values;
+}
+
+pid_t WindowPid(Display* display, Window window) {
+    const auto pid = WindowProperty(display, window, "_NET_WM_PID");
+    return pid.size() == 1 ? static_cast<pid_t>(pid.front()) : 0;
 }
 
 std::optional<Window> FindViewableWindow(Display* display, Window from, const std::string& title,

@@ -17,11 +17,15 @@ from Xlib.error import XError
 from Xlib.ext import xtest
 from Xlib.protocol import event
 
+# The board's designed geometry, from the source tree the test runs in.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "support"))
+import board_geometry as designed  # noqa: E402
+
 GAME = "/usr/games/dravik"
 TITLE = "Dravik"
-# The board's bitmap has its corner at client (1, 1), inside the panel's edge; cell (c, r) is
-# outlined from (20c + 5, 20r + 5) to (20c + 25, 20r + 25) on it and filled inside.
-BITMAP = 1
+# The board's bitmap has its corner inside the panel's edge; a cell is outlined on it and filled
+# inside.
+BITMAP_X, BITMAP_Y = designed.BITMAP_IN_CLIENT
 CELL = (8, 8)
 WHITE, BLACK, SILVER = (255, 255, 255), (0, 0, 0), (192, 192, 192)
 
@@ -121,18 +125,20 @@ def main():
         x0, y0 = screen.origin(window)
         c, r = CELL
 
-        def board(bx, by):
-            return screen.pixel(x0 + BITMAP + bx, y0 + BITMAP + by)
+        def board(point):
+            return screen.pixel(x0 + BITMAP_X + point[0], y0 + BITMAP_Y + point[1])
 
+        corner, fill = designed.top_left_corner(c, r), designed.cell_fill(c, r)
         # Painted: the cell's outline black and its inside white, as a new board draws it.
-        if not wait_for(lambda: board(20 * c + 5, 20 * r + 5) == BLACK and board(20 * c + 7, 20 * r + 7) == WHITE, 10):
-            fail(f"the board was never painted: cell {CELL} shows {board(20 * c + 7, 20 * r + 7)}")
+        if not wait_for(lambda: board(corner) == BLACK and board(fill) == WHITE, 10):
+            fail(f"the board was never painted: cell {CELL} shows {board(fill)}")
 
-        screen.click(x0 + BITMAP + 20 * c + 15, y0 + BITMAP + 20 * r + 15)
+        middle = designed.cell_middle(c, r)
+        screen.click(x0 + BITMAP_X + middle[0], y0 + BITMAP_Y + middle[1])
         # The game's message box has the program's name, in lower case, as its title.
-        opened = wait_for(lambda: board(20 * c + 7, 20 * r + 7) == SILVER or screen.windows_named("dravik"), 10)
+        opened = wait_for(lambda: board(fill) == SILVER or screen.windows_named("dravik"), 10)
         if not opened:
-            fail(f"the click left cell {CELL} covered: it shows {board(20 * c + 7, 20 * r + 7)}")
+            fail(f"the click left cell {CELL} covered: it shows {board(fill)}")
         if opened is not True:
             print(f"cell {CELL} held a mine: the loss's message box is dismissed")
             screen.press_return(opened[0])

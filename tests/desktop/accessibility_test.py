@@ -4,11 +4,17 @@ Runs the built game on the X server in DISPLAY, inside its own session bus, with
 switched on the way a screen reader does it, and reads everything back through AT-SPI.
 Usage: dbus-run-session -- python3 accessibility_test.py PATH/TO/dravik
 """
+import os
 import subprocess
 import sys
 import time
 
-import pyatspi
+sys.dont_write_bytecode = True  # nothing of the test lands in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+
+import pyatspi  # noqa: E402
+
+from board_geometry import SIDE, cell_middle  # noqa: E402
 
 
 def wait_for(what, condition, seconds=30):
@@ -114,15 +120,17 @@ def main():
         # A flag, so that a new deal would show in the found count.
         board = next(n for n in nodes if n.name == "棋盤")
         left, top = board.queryComponent().getPosition(pyatspi.DESKTOP_COORDS)
-        subprocess.run(["xdotool", "mousemove", str(left + 20 + 15), str(top + 20 + 15), "click", "3"], check=True)
+        x, y = cell_middle(1, 1)
+        subprocess.run(["xdotool", "mousemove", str(left + x), str(top + y), "click", "3"], check=True)
         wait_for("the flag counting", lambda: counters(frame)["發現數量"] == "1", 10)
 
         # Open cells until one holds a mine, then read the message box.
         message = None
-        for c in range(2, 17):
-            for r in range(1, 17):
-                subprocess.run(["xdotool", "mousemove", str(left + 20 * c + 15), str(top + 20 * r + 15),
-                                "click", "1"], check=True)
+        for c in range(2, SIDE + 1):
+            for r in range(1, SIDE + 1):
+                x, y = cell_middle(c, r)
+                subprocess.run(["xdotool", "mousemove", str(left + x), str(top + y), "click", "1"],
+                               check=True)
                 time.sleep(0.05)
                 message = message_box(app)
                 if message:

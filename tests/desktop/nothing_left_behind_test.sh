@@ -8,6 +8,8 @@
 # Usage: nothing_left_behind_test.sh DRAVIK   (with DISPLAY set to an X server)
 # shellcheck source=tests/desktop/checks.sh
 source "$(dirname "$0")/checks.sh"
+# shellcheck source=tests/support/board_geometry.sh
+source "$(dirname "$0")/../support/board_geometry.sh"
 game_exe=$1
 
 # The system calls that make or change something in the file system, or start a process.
@@ -16,14 +18,16 @@ traced+=,unlink,unlinkat,rmdir,truncate,mknod,mknodat,chmod,fchmodat,bind,execve
 
 # Plays one game on the window; the game's process is the one strace started.
 play() {
-    local window c r
+    local window c r x y
     window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Dravik$' | head -n 1) || true
     [ -n "$window" ] || { fail "no window \"Dravik\" appeared"; return 0; }
     eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^[XY]=')"
-    xdotool mousemove $((X + 1 + 20 + 15)) $((Y + 1 + 20 + 15)) click 3
-    for c in $(seq 2 16); do
-        for r in $(seq 1 16); do
-            xdotool mousemove $((X + 1 + 20 * c + 15)) $((Y + 1 + 20 * r + 15)) click 1
+    read -r x y < <(board_cell_middle 1 1)
+    xdotool mousemove $((X + x)) $((Y + y)) click 3
+    for c in $(seq 2 "$board_side"); do
+        for r in $(seq 1 "$board_side"); do
+            read -r x y < <(board_cell_middle "$c" "$r")
+            xdotool mousemove $((X + x)) $((Y + y)) click 1
             # The main window and the message box both answer to the name, whatever its case.
             if [ "$(xdotool search --onlyvisible --name '^dravik$' | wc -l)" -gt 1 ]; then
                 xdotool search --onlyvisible --name '^dravik$' | grep -vx "$window" | head -n 1 |
@@ -34,8 +38,10 @@ play() {
     done
     timeout 10 sh -c "while [ \$(xdotool search --onlyvisible --name '^dravik\$' | wc -l) -gt 1 ]; do sleep 0.1; done" ||
         fail "the message box did not close on Return"
-    xdotool mousemove $((X + 328 + 37)) $((Y + 359 + 20)) click 1  # 開始
-    xdotool mousemove $((X + 416 + 37)) $((Y + 359 + 20)) click 1  # 關閉
+    read -r x y < <(board_button_middle start)
+    xdotool mousemove $((X + x)) $((Y + y)) click 1  # 開始
+    read -r x y < <(board_button_middle close)
+    xdotool mousemove $((X + x)) $((Y + y)) click 1  # 關閉
 }
 
 # Runs the game under strace, on a desktop (a session bus and a runtime folder), on a bare X

@@ -6,6 +6,8 @@
 # Usage: screen_scale_test.sh DRAVIK   (with DISPLAY set to an X server)
 # shellcheck source=tests/desktop/checks.sh
 source "$(dirname "$0")/checks.sh"
+# shellcheck source=tests/support/board_geometry.sh
+source "$(dirname "$0")/../support/board_geometry.sh"
 game=$1
 
 # A UTF-8 locale, as every session has: in the bare C locale the toolkit (6.8 on) says first that
@@ -33,7 +35,8 @@ for scale in 0.5 1 2 4; do
         fail "scale $scale: no window \"Dravik\" appeared"
     else
         eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(WIDTH|HEIGHT)=')"
-        expected="$(awk -v s="$scale" 'BEGIN { printf "%dx%d", 502 * s + 0.5, 403 * s + 0.5 }')"
+        expected="$(awk -v s="$scale" -v w="$board_client_width" -v h="$board_client_height" \
+            'BEGIN { printf "%dx%d", w * s + 0.5, h * s + 0.5 }')"
         [ "${WIDTH}x${HEIGHT}" = "$expected" ] ||
             fail "scale $scale: the window is ${WIDTH}x${HEIGHT}, not $expected"
     fi

@@ -19,16 +19,16 @@ void FormTest::SetMines(std::initializer_list<TCellPos> mines) {
 
 std::vector<TCellPos> FormTest::OpenedCells() const {
     std::vector<TCellPos> cells;
-    for (int c = 1; c <= BoardSize; ++c)
-        for (int r = 1; r <= BoardSize; ++r)
+    for (int c = 1; c <= designed::Side; ++c)
+        for (int r = 1; r <= designed::Side; ++r)
             if (form->Board(c, r).Opened) cells.push_back({c, r});
     return cells;
 }
 
 testing::AssertionResult IsFreshDeal(const TBoard& board, int mines) {
     int found = 0;
-    for (int c = 1; c <= BoardSize; ++c)
-        for (int r = 1; r <= BoardSize; ++r) {
+    for (int c = 1; c <= designed::Side; ++c)
+        for (int r = 1; r <= designed::Side; ++r) {
             const TCell& cell = board(c, r);
             if (cell.Opened || cell.Flagged)
                 return testing::AssertionFailure() << "cell (" << c << ", " << r << ") is marked";

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QImage>
 #include <QStringList>
+#include <QTimer>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "app/Unit1.h"
 #include "platform/runtime/message.h"
 #include "platform/runtime/random.h"
+#include "support/board_geometry.h"
 
 // A game window with a seeded generator and the messages collected instead of shown.
 class FormTest : public testing::Test {
@@ -26,12 +29,28 @@ protected:
     TCanvas& Canvas() { return form->img1->Canvas(); }
     // Shows the window and waits until the window system has exposed it.
     void ShowForm();
+    // Window coordinates of the middle of a cell, for events that take the window system's path.
+    QPoint OnCell(TCellPos cell) {
+        const designed::Point middle = designed::CellMiddle(cell.Col, cell.Row);
+        return form->img1->mapTo(form.get(), QPoint(middle.x, middle.y));
+    }
     // The player releasing a button over the middle of a cell.
     void ReleaseOver(TCellPos cell, TMouseButton button) {
-        form->img1MouseUp(form->img1, button, 0, 20 * cell.Col + 15, 20 * cell.Row + 15);
+        const designed::Point middle = designed::CellMiddle(cell.Col, cell.Row);
+        form->img1MouseUp(form->img1, button, 0, middle.x, middle.y);
     }
     // The message box the window shows now, or none.
     QDialog* ShownBox() const { return form->ShownBox(); }
+    // Once the next action has opened its real message box, runs `meanwhile` with it, inside the
+    // box's own event loop; boxWasOpen tells afterwards whether a box was open then.
+    void WhenTheBoxOpens(std::function<void(QDialog*)> meanwhile) {
+        QTimer::singleShot(50, [this, meanwhile] {
+            QDialog* box = ShownBox();
+            boxWasOpen = box != nullptr;
+            meanwhile(box);
+        });
+    }
+    bool boxWasOpen = false;
     // The cells that are uncovered or flagged.
     std::vector<TCellPos> OpenedCells() const;
     // Replaces the dealt board: every cell empty, then a mine on each given cell, counted.

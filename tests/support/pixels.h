@@ -9,9 +9,9 @@
 #include "game/board.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/colors.h"
+#include "support/board_geometry.h"
 
-// Checks on the board canvas, at the pixel positions a player sees: the cell's outline runs on
-// x = 20c + 5 and x = 20c + 25 and on y = 20r + 5 and y = 20r + 25.
+// Checks on the board canvas, at the pixel positions a player sees (support/board_geometry.h).
 QString ColourName(QRgb rgb);
 
 // Every pixel in the area is the colour.
@@ -27,9 +27,15 @@ QRect BoundsOf(const QImage& image, const QRect& area, TColor colour);
 // 10 points, through a clear brush.
 void WriteNumberOnSilver(TCanvas& canvas, QPoint at, const QString& text);
 
+inline QPoint ToQPoint(designed::Point p) {
+    return {p.x, p.y};
+}
+inline QRect ToQRect(designed::Box b) {
+    return {b.x, b.y, b.width, b.height};
+}
 inline QRect CellOutlineBox(TCellPos c) {
-    return {20 * c.Col + 5, 20 * c.Row + 5, 21, 21};
+    return ToQRect(designed::CellOutline(c.Col, c.Row));
 }
 inline QRect CellInside(TCellPos c) {
-    return {20 * c.Col + 6, 20 * c.Row + 6, 19, 19};
+    return ToQRect(designed::CellInside(c.Col, c.Row));
 }

@@ -96,20 +96,13 @@ std::optional<int> GameProcess::WaitForExit(std::chrono::milliseconds timeout) {
     return status_;
 }
 
-namespace {
-
-// Windows come and go while the tree is searched; a stale id is not a reason to stop the test.
-int IgnoreXErrors(Display*, XErrorEvent*) {
-    return 0;
-}
-
-}  // namespace
-
 bool ShowsABoard(const Screenshot& shot) {
-    constexpr std::uint32_t black = 0x000000, white = 0xffffff, buttonFace = 0xf0f0f0;
-    if (shot.width < 502 || shot.height < 403) return false;
-    return shot.at(1 + 25, 1 + 25) == black && shot.at(1 + 35, 1 + 35) == white &&
-           shot.at(1 + 345, 1 + 345) == black && shot.at(390, 300) == buttonFace;
+    using namespace designed;
+    if (shot.width < ClientArea.width || shot.height < ClientArea.height) return false;
+    return shot.at(InClient({GridFirstLine, GridFirstLine})) == Black &&
+           shot.at(InClient(CellMiddle(1, 1))) == White &&
+           shot.at(InClient({GridLastLine, GridLastLine})) == Black &&
+           shot.at(InTheSidePanel) == ButtonFace;
 }
 
 long GameProcess::ResidentKiB() const {
@@ -182,7 +175,7 @@ std::string CommandOutput(const std::vector<std::string>& argv,
 
 X11Session::X11Session(const std::string& display)
     : display_(XOpenDisplay(display.empty() ? nullptr : display.c_str())) {
-    XSetErrorHandler(IgnoreXErrors);
+    IgnoreXErrors();
 }
 
 PrivateXServer::PrivateXServer(const std::string& screen) {
@@ -440,22 +433,7 @@ std::string X11Session::WindowClass(Window window) {
 }
 
 std::vector<unsigned long> X11Session::Property(Window window, const char* name) {
-    const Atom property = XInternAtom(display_, name, False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::vector<unsigned long> values;
-    if (XGetWindowProperty(display_, window, property, 0, 1024, False, AnyPropertyType, &type,
-                           &format, &count, &after, &data) == Success &&
-        data) {
-        for (unsigned long i = 0; i < count; ++i)
-            values.push_back(format == 32   ? reinterpret_cast<const unsigned long*>(data)[i]
-                             : format == 16 ? reinterpret_cast<const unsigned short*>(data)[i]
-                                            : data[i]);
-        XFree(data);
-    }
-    return values;
+    return WindowProperty(display_, window, name);
 }
 
 std::vector<unsigned long> X11Session::RootProperty(const char* name) {
@@ -476,24 +454,14 @@ bool X11Session::Viewable(Window window) {
 }
 
 std::vector<std::pair<int, int>> X11Session::IconSizes(Window window) {
-    const Atom property = XInternAtom(display_, "_NET_WM_ICON", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
+    const auto words = WindowProperty(display_, window, "_NET_WM_ICON", 1 << 20);
     std::vector<std::pair<int, int>> sizes;
-    if (XGetWindowProperty(display_, window, property, 0, 1 << 20, False, XA_CARDINAL, &type,
-                           &format, &count, &after, &data) != Success ||
-        !data)
-        return sizes;
     // Each icon is its width and height followed by that many pixels, as longs.
-    const auto* words = reinterpret_cast<const unsigned long*>(data);
-    for (unsigned long i = 0; i + 2 <= count;) {
+    for (std::size_t i = 0; i + 2 <= words.size();) {
         const auto w = static_cast<int>(words[i]), h = static_cast<int>(words[i + 1]);
         sizes.emplace_back(w, h);
-        i += 2 + static_cast<unsigned long>(w) * static_cast<unsigned long>(h);
+        i += 2 + static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     }
-    XFree(data);
     return sizes;
 }
 

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/board_geometry.h"
+
 // How a test starts a process of its own.
 struct ProcessOptions {
     std::string home;  // a HOME of its own, with the XDG folders left to default under it
@@ -45,6 +47,7 @@ struct Screenshot {
     int width = 0, height = 0;
     std::vector<std::uint32_t> rgb;  // 0xRRGGBB, row by row
     std::uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(y) * width + x]; }
+    std::uint32_t at(designed::Point p) const { return at(p.x, p.y); }
 };
 
 // The game's window has been painted with a board on it. An unpainted window reads black all over,

@@ -9,40 +9,40 @@ and it runs in a runtime folder of its own. Every pixel checked is read from the
 real output.
 """
 
+import os
 import sys
 
 sys.dont_write_bytecode = True  # nothing of the test lands in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 
-import os  # noqa: E402
 import shutil  # noqa: E402
 import subprocess  # noqa: E402
 import tempfile  # noqa: E402
 import unittest  # noqa: E402
 
+from board_geometry import (  # noqa: E402
+    BLACK, BLUE, BTN_CLOSE, BTN_START, BUTTON_FACE, CELLS, CLIENT_AREA, EDT3,
+    FLAG_STAFF_LENGTH, GRID_FIRST_LINE, GRID_LAST_LINE, IN_THE_BUTTON_PANEL, IN_THE_SIDE_PANEL,
+    MAROON, PNL2, PNL3, RED, SIDE, SILVER, WHITE, bottom_left_corner, cell_fill, cell_middle,
+    flag_staff_top, in_client, mine_ring_top, outline_bottom, outline_left, outline_right,
+    outline_sides, outline_top, top_left_corner, within)
 from wayland_session import (  # noqa: E402
     BTN_LEFT, BTN_RIGHT, KEY_ENTER, Compositor, VirtualInput, client_area, die_with_parent,
     wait_until)
 
 GAME = APP_ID = None
 
-BLACK, WHITE, BUTTON_FACE = 0x000000, 0xFFFFFF, 0xF0F0F0
-RED, BLUE, SILVER, MAROON = 0xFF0000, 0x0000FF, 0xC0C0C0, 0x800000
-
-# The board's bitmap sits at client (1, 1), inside the panel's edge.
-BITMAP_X = BITMAP_Y = 1
-CELLS = [(c, r) for c in range(1, 17) for r in range(1, 17)]
-
 # Client rectangles of the controls the tests read or press.
-FOUND_COUNT = (376 + 72, 1 + 45, 33, 21)
-START_BUTTON = (328, 359 + 8, 74, 24)
-CLOSE_BUTTON = (416, 359 + 8, 74, 24)
+FOUND_COUNT = within(PNL3, EDT3)
+START_BUTTON = within(PNL2, BTN_START)
+CLOSE_BUTTON = within(PNL2, BTN_CLOSE)
 
 WINDOW_TIMEOUT, PAINT_TIMEOUT, REACTION_TIMEOUT, EXIT_TIMEOUT = 30, 10, 10, 20
 
 
 def inside(c, r):
     """A board pixel in the cell's inside that neither its number nor the pointer covers."""
-    return 20 * c + 7, 20 * r + 7
+    return cell_fill(c, r)
 
 
 class OutputOnFailure(unittest.TextTestResult):
@@ -123,7 +123,8 @@ class GameOnWayland(unittest.TestCase):
     def painted(self):
         # The grid's top-left corner black on the panel's face.
         shot = self.shot()
-        return self.board_pixel(shot, 25, 25) == BLACK and shot.at(390, 300) == BUTTON_FACE
+        return (self.board_pixel(shot, GRID_FIRST_LINE, GRID_FIRST_LINE) == BLACK and
+                shot.at(*IN_THE_SIDE_PANEL) == BUTTON_FACE)
 
     # The window's client area on the output, where the compositor put it.
     def origin(self):
@@ -134,7 +135,7 @@ class GameOnWayland(unittest.TestCase):
         return self.compositor.capture(*client_area(self.window))
 
     def board_pixel(self, shot, bx, by):
-        return shot.at(BITMAP_X + bx, BITMAP_Y + by)
+        return shot.at(*in_client((bx, by)))
 
     def park_pointer(self):
         """Moves the pointer off the window: its arrow and shadow hide a few pixels under it."""
@@ -142,11 +143,13 @@ class GameOnWayland(unittest.TestCase):
 
     def pointer_on_board(self, bx, by):
         x, y = self.origin()
-        self.input.move(x + BITMAP_X + bx, y + BITMAP_Y + by)
+        cx, cy = in_client((bx, by))
+        self.input.move(x + cx, y + cy)
 
     def click_cell(self, button, c, r):
         x, y = self.origin()
-        self.input.click(button, x + BITMAP_X + 20 * c + 15, y + BITMAP_Y + 20 * r + 15)
+        cx, cy = in_client(cell_middle(c, r))
+        self.input.click(button, x + cx, y + cy)
 
     def press_button(self, rect):
         x, y = self.origin()
@@ -171,8 +174,7 @@ class GameOnWayland(unittest.TestCase):
 
     def expect_outline(self, c, r, colour, sides=("left", "top", "right", "bottom")):
         shot = self.shot()
-        points = {"left": (20 * c + 5, 20 * r + 15), "top": (20 * c + 15, 20 * r + 5),
-                  "right": (20 * c + 25, 20 * r + 15), "bottom": (20 * c + 15, 20 * r + 25)}
+        points = outline_sides(c, r)
         for side in sides:
             self.assertEqual(self.board_pixel(shot, *points[side]), colour, f"{c}, {r}: {side}")
 
@@ -180,7 +182,7 @@ class GameOnWayland(unittest.TestCase):
         return self.board_pixel(self.shot(), *inside(c, r)) == SILVER or self.message_box()
 
     def open_cells_until_a_mine(self):
-        """Opens covered cells in turn until one holds a mine (51 of 256 do); the loss's box."""
+        """Opens covered cells in turn until one holds a mine (51 of them do); the loss's box."""
         for c, r in CELLS:
             if self.board_pixel(self.shot(), *inside(c, r)) != WHITE:
                 continue  # opened already, by a blank area
@@ -201,31 +203,34 @@ class GameOnWayland(unittest.TestCase):
         self.assertEqual(self.window["app_id"], APP_ID)
         self.assertEqual(self.window["type"], "floating_con")
         _, _, width, height = client_area(self.window)
-        self.assertEqual((width, height), (502, 403))
+        self.assertEqual((width, height), CLIENT_AREA[2:])
         self.assertEqual((self.window["geometry"]["width"], self.window["geometry"]["height"]),
-                         (502, 403))
+                         CLIENT_AREA[2:])
         self.assertEqual([o["scale"] for o in self.compositor.outputs()], [1.0])
 
         shot = self.shot()
         for c, r in CELLS:
-            for edge in [(20 * c + 5, 20 * r + 5), (20 * c + 25, 20 * r + 15),
-                         (20 * c + 15, 20 * r + 25), (20 * c + 5, 20 * r + 25)]:
+            sides = outline_sides(c, r)
+            for edge in [top_left_corner(c, r), sides["right"], sides["bottom"],
+                         bottom_left_corner(c, r)]:
                 self.assertEqual(self.board_pixel(shot, *edge), BLACK, f"{c}, {r}: {edge}")
-            self.assertEqual(self.board_pixel(shot, 20 * c + 15, 20 * r + 15), WHITE, f"{c}, {r}")
-        self.assertEqual(self.board_pixel(shot, 345, 345), BLACK)
-        self.assertEqual(self.board_pixel(shot, 346, 346), WHITE)
-        self.assertEqual(self.board_pixel(shot, 24, 24), WHITE)
-        self.assertEqual(shot.at(390, 300), BUTTON_FACE)  # the side panel
-        self.assertEqual(shot.at(10, 385), BUTTON_FACE)  # the bottom panel
+            self.assertEqual(self.board_pixel(shot, *cell_middle(c, r)), WHITE, f"{c}, {r}")
+        self.assertEqual(self.board_pixel(shot, GRID_LAST_LINE, GRID_LAST_LINE), BLACK)
+        self.assertEqual(self.board_pixel(shot, GRID_LAST_LINE + 1, GRID_LAST_LINE + 1), WHITE)
+        self.assertEqual(self.board_pixel(shot, GRID_FIRST_LINE - 1, GRID_FIRST_LINE - 1), WHITE)
+        self.assertEqual(shot.at(*IN_THE_SIDE_PANEL), BUTTON_FACE)
+        self.assertEqual(shot.at(*IN_THE_BUTTON_PANEL), BUTTON_FACE)
 
         self.close_with_the_button()
 
     def test_a_pointer_arriving_on_a_cell_outlines_it(self):
         # Straight from off the window onto the cell, with no move over it.
         x, y = self.origin()
-        self.input.jump(x + BITMAP_X + 20 * 9 + 15, y + BITMAP_Y + 20 * 6 + 15)
+        cx, cy = in_client(cell_middle(9, 6))
+        self.input.jump(x + cx, y + cy)
         self.assertTrue(wait_until(
-            lambda: self.board_pixel(self.shot(), 20 * 9 + 5, 20 * 6 + 15) == RED, REACTION_TIMEOUT),
+            lambda: self.board_pixel(self.shot(), *outline_sides(9, 6)["left"]) == RED,
+            REACTION_TIMEOUT),
             "the pointer's arrival did not outline the cell under it")
         self.close_with_the_button()
 
@@ -233,15 +238,16 @@ class GameOnWayland(unittest.TestCase):
         # Hovering outlines the cell in red, and moving on gives the old one its black back.
         # The pointer's arrow hangs below and right of the cell's centre: its bottom edge is
         # under it.
-        self.pointer_on_board(20 * 5 + 15, 20 * 5 + 15)
+        self.pointer_on_board(*cell_middle(5, 5))
         self.assertTrue(wait_until(
-            lambda: self.board_pixel(self.shot(), 20 * 5 + 5, 20 * 5 + 15) == RED, REACTION_TIMEOUT),
+            lambda: self.board_pixel(self.shot(), *outline_sides(5, 5)["left"]) == RED,
+            REACTION_TIMEOUT),
             "hovering did not outline the cell")
         self.expect_outline(5, 5, RED, ("left", "top", "right"))
-        self.pointer_on_board(20 * 7 + 15, 20 * 5 + 15)
+        self.pointer_on_board(*cell_middle(7, 5))
         self.assertTrue(wait_until(
-            lambda: self.board_pixel(self.shot(), 20 * 5 + 5, 20 * 5 + 15) == BLACK and
-            self.board_pixel(self.shot(), 20 * 7 + 5, 20 * 5 + 15) == RED, REACTION_TIMEOUT),
+            lambda: self.board_pixel(self.shot(), *outline_sides(5, 5)["left"]) == BLACK and
+            self.board_pixel(self.shot(), *outline_sides(7, 5)["left"]) == RED, REACTION_TIMEOUT),
             "moving on did not move the outline")
         self.expect_outline(5, 5, BLACK)
 
@@ -249,9 +255,10 @@ class GameOnWayland(unittest.TestCase):
         count_before = self.shot().region(*FOUND_COUNT)
         self.click_cell(BTN_RIGHT, 10, 3)
         self.park_pointer()
-        x0, y0 = 20 * 10 + 13, 20 * 3 + 6
+        x0, y0 = flag_staff_top(10, 3)
         self.assertTrue(wait_until(
-            lambda: all(self.board_pixel(self.shot(), x0, y) == BLUE for y in range(y0, y0 + 19)),
+            lambda: all(self.board_pixel(self.shot(), x0, y) == BLUE
+                        for y in range(y0, y0 + FLAG_STAFF_LENGTH)),
             REACTION_TIMEOUT), "no flag's staff on the cell")
         shot = self.shot()
         self.assertEqual(self.board_pixel(shot, x0 + 5, y0 + 8), BLUE)  # the pennant's foot
@@ -297,7 +304,8 @@ class GameOnWayland(unittest.TestCase):
         self.park_pointer()
         after = self.shot()
         for c, r in free:
-            for point in [inside(c, r), (20 * c + 13, 20 * r + 10), (20 * c + 5, 20 * r + 15)]:
+            staff_x, staff_y = flag_staff_top(c, r)
+            for point in [inside(c, r), (staff_x, staff_y + 4), outline_sides(c, r)["left"]]:
                 self.assertEqual(self.board_pixel(after, *point), self.board_pixel(before, *point),
                                  f"{c}, {r}: {point}")
         self.assertTrue(after.region(*FOUND_COUNT) == before.region(*FOUND_COUNT),
@@ -315,22 +323,23 @@ class GameOnWayland(unittest.TestCase):
         self.press_button(START_BUTTON)
         self.assertTrue(wait_until(
             lambda: all(self.board_pixel(self.shot(), *inside(c, r)) == WHITE
-                        for c, r in ((1, 1), (16, 16), (8, 9))), REACTION_TIMEOUT),
+                        for c, r in ((1, 1), (SIDE, SIDE), (8, 9))), REACTION_TIMEOUT),
             "開始 did not deal a covered board")
         self.close_with_the_button()
 
     def is_ring(self, shot, c, r):
-        return self.board_pixel(shot, 20 * c + 15, 20 * r + 6) == MAROON
+        return self.board_pixel(shot, *mine_ring_top(c, r)) == MAROON
 
     def covered_by(self, box):
         """Whether a cell lies, with a margin, under the box and its decorations."""
         x, y = self.origin()
-        left = box["rect"]["x"] - 4 - x - BITMAP_X
-        right = box["rect"]["x"] + box["rect"]["width"] + 4 - x - BITMAP_X
-        top = box["rect"]["y"] - box["deco_rect"]["height"] - 4 - y - BITMAP_Y
-        bottom = box["rect"]["y"] + box["rect"]["height"] + 4 - y - BITMAP_Y
-        return lambda c, r: (20 * c + 25 >= left and 20 * c + 5 <= right and
-                             20 * r + 25 >= top and 20 * r + 5 <= bottom)
+        bx, by = in_client((0, 0))
+        left = box["rect"]["x"] - 4 - x - bx
+        right = box["rect"]["x"] + box["rect"]["width"] + 4 - x - bx
+        top = box["rect"]["y"] - box["deco_rect"]["height"] - 4 - y - by
+        bottom = box["rect"]["y"] + box["rect"]["height"] + 4 - y - by
+        return lambda c, r: (outline_right(c) >= left and outline_left(c) <= right and
+                             outline_bottom(r) >= top and outline_top(r) <= bottom)
 
     def test_the_compositors_close_request_ends_the_game(self):
         self.compositor.command(f"[pid={self.game.pid} title=\"^Dravik$\"] kill")
