@@ -137,7 +137,11 @@ bool WindowManager::Ready(X11Session& x, std::chrono::milliseconds timeout) {
         [&] {
             if (x.RootProperty("_NET_SUPPORTING_WM_CHECK").empty()) return false;
             const ScreenRect screen = x.ScreenArea(), work = x.WorkArea();
-            return kind_ != Fluxbox || work.height < screen.height;
+            if (kind_ == Fluxbox && work.height >= screen.height) return false;
+            // Openbox names itself before it is done starting, and a window mapped in between
+            // is never managed: it stays unmapped. Ready once a window of the test's own is
+            // taken in; one dropped like that is replaced by the next try.
+            return x.SyncWithWindowManager(std::chrono::milliseconds(500));
         },
         timeout);
 }

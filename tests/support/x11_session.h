@@ -163,7 +163,8 @@ public:
     WindowManager(const WindowManager&) = delete;
     WindowManager& operator=(const WindowManager&) = delete;
 
-    // Once it manages windows and has taken its own strips of the screen (fluxbox's toolbar).
+    // Once it manages windows, a window of the test's own taken in to show it, and has taken its
+    // own strips of the screen (fluxbox's toolbar).
     bool Ready(X11Session& x, std::chrono::milliseconds timeout);
     static const char* Name(Kind kind) { return kind == Openbox ? "openbox" : "fluxbox"; }
 
