@@ -74,10 +74,12 @@ const Work& TheWork() {
         form.img1->Canvas().Brush.Style = bsSolid;
         form.PrintWord();
         form.img1->Canvas().Brush.Style = bsClear;
-        const auto [x, y] = designed::CellMiddle(designed::Side, designed::Side);
-        form.img1MouseMove(form.img1, 0, x, y);
+        // Worked out as the program is compiled: GCC 16 takes the point, made as it runs, for
+        // uninitialised here.
+        constexpr designed::Point corner = designed::CellMiddle(designed::Side, designed::Side);
+        form.img1MouseMove(form.img1, 0, corner.x, corner.y);
         recording = &w.opening;
-        form.img1MouseUp(form.img1, mbLeft, 0, x, y);
+        form.img1MouseUp(form.img1, mbLeft, 0, corner.x, corner.y);
         recording = nullptr;
         w.result = form.img1->Canvas().Bitmap().copy();
         return w;
