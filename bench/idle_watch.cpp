@@ -54,13 +54,14 @@ long ContextSwitches(const std::string& statusPath) {
     return total;
 }
 
-// Milliseconds in a timespec or a timeval the waiting thread passed: it waits in the call, so the
-// value stays put while it is read.
-long long Millis(unsigned long long address, bool spec) {
-    if (spec) {
-        const auto* time = reinterpret_cast<const timespec*>(address);
-        return static_cast<long long>(time->tv_sec) * 1000 + time->tv_nsec / 1'000'000;
-    }
+// Milliseconds in the timespec or timeval the waiting thread passed: it waits in the call, so
+// the value stays put while it is read.
+long long TimespecMillis(unsigned long long address) {
+    const auto* time = reinterpret_cast<const timespec*>(address);
+    return static_cast<long long>(time->tv_sec) * 1000 + time->tv_nsec / 1'000'000;
+}
+
+long long TimevalMillis(unsigned long long address) {
     const auto* time = reinterpret_cast<const timeval*>(address);
     return static_cast<long long>(time->tv_sec) * 1000 + time->tv_usec / 1'000;
 }
@@ -82,11 +83,11 @@ bool WaitsForEvents(const std::string& call, std::chrono::milliseconds horizon) 
         case SYS_epoll_pwait:
             return atLeast(static_cast<int>(args[2] & 0xffffffffu));  // -1: forever
         case SYS_ppoll:                                               // no timespec: forever
-            return args[2] == 0 || atLeast(Millis(args[2], true));
+            return args[2] == 0 || atLeast(TimespecMillis(args[2]));
         case SYS_pselect6:
-            return args[4] == 0 || atLeast(Millis(args[4], true));
+            return args[4] == 0 || atLeast(TimespecMillis(args[4]));
         case SYS_select:
-            return args[4] == 0 || atLeast(Millis(args[4], false));
+            return args[4] == 0 || atLeast(TimevalMillis(args[4]));
         default:
             return false;
     }
