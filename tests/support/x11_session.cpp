@@ -122,7 +122,7 @@ WindowManager::WindowManager(Kind kind, const std::string& display)
         std::filesystem::create_directories(home_ + "/.fluxbox");
         std::ofstream(home_ + "/.fluxbox/overlay") << "background: unset\n";
     }
-    // Fluxbox tells of every setting it takes the default for; neither has anything to say that a
+    // Fluxbox tells of every setting it takes the default for; none has anything to say that a
     // failing test would not show otherwise.
     process_.emplace(argv, GameProcess::Options{home_, {}, {"DISPLAY=" + display}, true});
 }
@@ -137,7 +137,7 @@ bool WindowManager::Ready(X11Session& x, std::chrono::milliseconds timeout) {
         [&] {
             if (x.RootProperty("_NET_SUPPORTING_WM_CHECK").empty()) return false;
             const ScreenRect screen = x.ScreenArea(), work = x.WorkArea();
-            if (kind_ == Fluxbox && work.height >= screen.height) return false;
+            if (kind_ != Openbox && work.height >= screen.height) return false;
             // Openbox names itself before it is done starting, and a window mapped in between
             // is never managed: it stays unmapped. Ready once a window of the test's own is
             // taken in; one dropped like that is replaced by the next try.
@@ -467,6 +467,21 @@ std::vector<std::pair<int, int>> X11Session::IconSizes(Window window) {
         i += 2 + static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     }
     return sizes;
+}
+
+void X11Session::AskForState(Window window, const char* state) {
+    constexpr long Add = 1, FromAPager = 2;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = Add;
+    event.xclient.data.l[1] = static_cast<long>(XInternAtom(display_, state, False));
+    event.xclient.data.l[3] = FromAPager;
+    XSendEvent(display_, DefaultRootWindow(display_), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display_, False);
 }
 
 void X11Session::CloseBox(Window window) {

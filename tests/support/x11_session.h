@@ -106,6 +106,9 @@ public:
     std::vector<unsigned long> RootProperty(const char* name);
     std::string AtomName(unsigned long atom);
     bool Viewable(Window window);
+    // Asks the window manager to add a state (_NET_WM_STATE_FULLSCREEN, say) to the window, as a
+    // pager or a script does.
+    void AskForState(Window window, const char* state);
     // The sizes of the icons the window carries for task bars, as width x height pairs.
     std::vector<std::pair<int, int>> IconSizes(Window window);
     // The window's client area as the screen shows it, as far as it lies on the screen.
@@ -157,16 +160,18 @@ private:
 // own that goes with it.
 class WindowManager {
 public:
-    enum Kind { Openbox, Fluxbox };
+    enum Kind { Openbox, Fluxbox, Icewm };
     WindowManager(Kind kind, const std::string& display);
     ~WindowManager();
     WindowManager(const WindowManager&) = delete;
     WindowManager& operator=(const WindowManager&) = delete;
 
     // Once it manages windows, a window of the test's own taken in to show it, and has taken its
-    // own strips of the screen (fluxbox's toolbar).
+    // own strips of the screen (fluxbox's toolbar, IceWM's task bar).
     bool Ready(X11Session& x, std::chrono::milliseconds timeout);
-    static const char* Name(Kind kind) { return kind == Openbox ? "openbox" : "fluxbox"; }
+    static const char* Name(Kind kind) {
+        return kind == Openbox ? "openbox" : kind == Fluxbox ? "fluxbox" : "icewm";
+    }
 
 private:
     Kind kind_;
