@@ -117,8 +117,9 @@ TEST_P(UnderAWindowManager, TheMessageBoxStaysABoxOfTheWindowItBlocks) {
     std::vector<std::string> state;
     for (const unsigned long atom : x.Property(*box, "_NET_WM_STATE"))
         state.push_back(x.AtomName(atom));
-    EXPECT_NE(std::find(state.begin(), state.end(), "_NET_WM_STATE_MODAL"), state.end());
-    EXPECT_NE(std::find(state.begin(), state.end(), "_NET_WM_STATE_SKIP_TASKBAR"), state.end());
+    for (const char* expected : {"_NET_WM_STATE_MODAL", "_NET_WM_STATE_SKIP_TASKBAR"})
+        EXPECT_NE(std::find(state.begin(), state.end(), expected), state.end())
+            << expected << " is not among " << testing::PrintToString(state);
 
     // A fixed size, no minimise or maximise button, and the window manager offers neither.
     int w = 0, h = 0;
