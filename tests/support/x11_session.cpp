@@ -444,6 +444,20 @@ std::vector<unsigned long> X11Session::RootProperty(const char* name) {
     return Property(DefaultRootWindow(display_), name);
 }
 
+std::string X11Session::TextProperty(Window window, const char* name) {
+    const auto bytes = Property(window, name);
+    return {bytes.begin(), bytes.end()};
+}
+
+void X11Session::SetTextProperty(Window window, const char* name, const char* type,
+                                 const std::string& text) {
+    XChangeProperty(display_, window, XInternAtom(display_, name, False),
+                    XInternAtom(display_, type, False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.data()),
+                    static_cast<int>(text.size()));
+    XSync(display_, False);
+}
+
 std::string X11Session::AtomName(unsigned long atom) {
     char* name = XGetAtomName(display_, atom);
     std::string result = name ? name : "";

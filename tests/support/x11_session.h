@@ -104,6 +104,11 @@ public:
     // A property holding atoms, windows or numbers, as a list; of the root window if none given.
     std::vector<unsigned long> Property(Window window, const char* name);
     std::vector<unsigned long> RootProperty(const char* name);
+    // A text property, as the bytes it holds.
+    std::string TextProperty(Window window, const char* name);
+    // Sets a text property of a type such as STRING or UTF8_STRING, as its owner would.
+    void SetTextProperty(Window window, const char* name, const char* type,
+                         const std::string& text);
     std::string AtomName(unsigned long atom);
     bool Viewable(Window window);
     // Asks the window manager to add a state (_NET_WM_STATE_FULLSCREEN, say) to the window, as a
