@@ -9,7 +9,7 @@
 #include "platform/controls/palette.h"
 
 TEdit::TEdit(QWidget* parent, const QString& text) : QLineEdit(text, parent), given_(text) {
-    // The box holds a count. Its digits come from the system's face for the window's Latin one,
+    // The box holds a count. Its digits come from a Latin face, the same in every locale,
     // whichever Chinese face follows that in the window's list: the toolkit takes every letter
     // from the first face it finds, and some Chinese faces have small, faint digits. Only the
     // faces are the box's own; the size and the rest follow the window's font.
