@@ -40,7 +40,7 @@ QRect TBoxTitleBar::closeButton() const {
 
 void TBoxTitleBar::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Button));
+    painter.fillRect(rect(), palette().color(QPalette::Midlight));
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawLine(0, height() - 1, width() - 1, height() - 1);
     painter.setPen(palette().color(QPalette::WindowText));

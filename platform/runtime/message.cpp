@@ -24,6 +24,9 @@ namespace {
 // Wayland the toolkit's own decoration with its buttons.
 constexpr int TitleBarButtons = 150;
 
+// The edge a box draws round itself where it has no other frame; its title bar lies within it.
+constexpr QMargins EdgeWidth{1, 1, 1, 0};
+
 // A box is not minimised or maximised: once minimised, nothing on screen would show why the board
 // takes no clicks. Where it draws its own title bar, it has no other frame.
 constexpr Qt::WindowFlags BoxFlags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
@@ -141,7 +144,7 @@ private:
     // rather than spreading over a maximised window.
     void keepContentInPlace() {
         const QRect own(QPoint(), minimumSize());
-        titleBar_->setGeometry(0, 0, own.width(), titleBar_->Height());
+        titleBar_->setGeometry(QRect(QPoint(), QSize(own.width(), titleBar_->Height())) - EdgeWidth);
         if (size() != own.size() && layout()) layout()->setGeometry(own - contentsMargins());
     }
 
