@@ -321,16 +321,20 @@ class MessageBoxChecks:
         return shot.at(*self.board_point(point))
 
     def open_cells_until_the_box(self):
+        """Opens covered cells in turn until one holds a mine (51 of them do); the loss's box."""
         for c, r in CELLS:
             if self.board_pixel(self.desktop.shot(), cell_fill(c, r)) == SILVER:
                 continue  # opened already, by a blank area
             self.desktop.click(*self.board_point(cell_middle(c, r)))
-            box = wait_until(lambda: self.desktop.box() or (
-                self.board_pixel(self.desktop.shot(), cell_fill(c, r)) == SILVER and "opened"),
-                REACTION_TIMEOUT)
-            self.assertTrue(box, f"the click on {c}, {r} did nothing")
-            if box != "opened":
-                return wait_until(self.desktop.box, REACTION_TIMEOUT)
+            opened = wait_until(lambda: (lambda s: self.board_pixel(s, cell_fill(c, r)) == SILVER or
+                                         self.board_pixel(s, mine_ring_top(c, r)) == MAROON)(
+                                             self.desktop.shot()), REACTION_TIMEOUT)
+            self.assertTrue(opened, f"the click on {c}, {r} did nothing")
+            if self.board_pixel(self.desktop.shot(), mine_ring_top(c, r)) == MAROON:
+                box = wait_until(self.desktop.box, REACTION_TIMEOUT)
+                self.assertTrue(box, "the mine's box did not show, or not as a box of its own "
+                                "with its own title bar where the program draws title bars")
+                return box
         return None
 
     def revealed(self, shot, box=None):
