@@ -417,8 +417,10 @@ class MessageBoxChecks:
         mine = next(cell for cell in CELLS
                     if self.board_pixel(shot, mine_ring_top(*cell)) == MAROON)
         self.desktop.click(*self.board_point(cell_middle(*mine)))
-        self.assertTrue(wait_until(lambda: (lambda b: b and b[2:] == box[2:])(self.desktop.box()),
-                                   REACTION_TIMEOUT), "the next box did not come at its own size")
+        seen = []
+        self.assertTrue(wait_until(lambda: (lambda b: seen.append(b) or b and b[2:] == box[2:])(
+            self.desktop.box()), REACTION_TIMEOUT),
+            f"the next box did not come at its own size {box[2:]}: {seen[-1]}")
         self.desktop.press_return()
         self.assertTrue(wait_until(lambda: not self.desktop.box(), REACTION_TIMEOUT),
                         "Return did not dismiss the next box")
