@@ -184,6 +184,18 @@ std::vector<std::uint32_t> Counts(const Screenshot& shot) {
 // Debian's font library always brings a Latin face of its own beside whatever else is installed.
 const std::string LatinFace = "DejaVu Sans";
 
+const std::vector<std::string> NothingSaid;
+
+// What the toolkit says of the C locale as it takes C.UTF-8 instead, where it would otherwise read
+// text as ASCII: Qt 6.8 says so, Qt 6.4 said nothing.
+std::vector<std::string> ToolkitOnTheCLocale() {
+    if (!DRAVIK_TOOLKIT_NOTES_THE_C_LOCALE) return NothingSaid;
+    return {"Detected locale \"C\" with character encoding \"ANSI_X3.4-1968\", which is not UTF-8.",
+            "Qt depends on a UTF-8 locale, and has switched to \"C.UTF-8\" instead.",
+            "If this causes problems, reconfigure your locale. See the locale(1) manual",
+            "for more information."};
+}
+
 // The same digits at the same place, pixel for pixel, whichever Chinese face is installed and in
 // whichever locale the player runs the game, and never small or faint.
 TEST(FontChoice, TheCountsLookTheSameInEveryLocaleWhicheverChineseFaceTheSystemHas) {
@@ -220,7 +232,7 @@ TEST(FontChoice, TheCountsLookTheSameInEveryLocaleWhicheverChineseFaceTheSystemH
             }
             x.CloseBox(game.Handle());
             EXPECT_EQ(game.Process().WaitForExit(20s), 0) << run;
-            EXPECT_TRUE(game.Said().empty()) << run << ": " << testing::PrintToString(game.Said());
+            EXPECT_EQ(game.Said(), locale == "C" ? ToolkitOnTheCLocale() : NothingSaid) << run;
         }
     }
 }

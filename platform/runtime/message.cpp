@@ -28,11 +28,13 @@ constexpr int TitleBarButtons = 150;
 constexpr QMargins EdgeWidth{1, 1, 1, 0};
 
 // A box is not minimised or maximised: once minimised, nothing on screen would show why the board
-// takes no clicks. Where it draws its own title bar, it has no other frame.
+// takes no clicks. Where it draws its own title bar, it is a dialog of a kind the toolkit draws
+// no frame for on Wayland, yet not frameless: a compositor is told of a frameless window's
+// decorations not at all, and cage answers such a dialog with nothing, so that it never shows.
 constexpr Qt::WindowFlags BoxFlags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
                                      Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                      Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-constexpr Qt::WindowFlags OwnTitleBarFlags = Qt::Dialog | Qt::FramelessWindowHint;
+constexpr Qt::WindowFlags OwnTitleBarFlags = Qt::Sheet;
 
 // A message box that belongs to the main window, and so stays with it on every window manager
 // and compositor, but centres on the screen rather than over the window.
@@ -128,7 +130,6 @@ protected:
 
 private:
     void useOwnTitleBar(bool own) {
-        // The toolkit's box takes no frameless hint added to its own flags, only a whole new set.
         setWindowFlags(own ? OwnTitleBarFlags : BoxFlags);
         titleBar_->setVisible(own);
         setContentsMargins(0, own ? titleBar_->Height() : 0, 0, 0);

@@ -331,6 +331,7 @@ class MessageBoxChecks:
                                              self.desktop.shot()), REACTION_TIMEOUT)
             self.assertTrue(opened, f"the click on {c}, {r} did nothing")
             if self.board_pixel(self.desktop.shot(), mine_ring_top(c, r)) == MAROON:
+                self.desktop.park_pointer()  # its arrow would hide the box's edge, if over it
                 box = wait_until(self.desktop.box, REACTION_TIMEOUT)
                 self.assertTrue(box, "the mine's box did not show, or not as a box of its own "
                                 "with its own title bar where the program draws title bars")
@@ -417,6 +418,7 @@ class MessageBoxChecks:
         mine = next(cell for cell in CELLS
                     if self.board_pixel(shot, mine_ring_top(*cell)) == MAROON)
         self.desktop.click(*self.board_point(cell_middle(*mine)))
+        self.desktop.park_pointer()
         seen = []
         self.assertTrue(wait_until(lambda: (lambda b: seen.append(b) or b and b[2:] == box[2:])(
             self.desktop.box()), REACTION_TIMEOUT),
