@@ -77,4 +77,20 @@ TEST_F(Flags, StartClearsTheFlagsAndTheCount) {
     EXPECT_EQ(messages, QStringList{QStringLiteral("您成功了!!")});
 }
 
+TEST_F(Flags, AfterALossTheFlagsCountButBringNoVerdictUntilTheNextGame) {
+    const auto mines = Mines(form->Board, true);
+    ReleaseOver(mines.front(), mbLeft);
+    ASSERT_EQ(messages, QStringList{QStringLiteral("被炸死囉!!")});
+    // The revealed mines are the only cells that still take a click: a flag on each of them.
+    for (const TCellPos mine : mines) ReleaseOver(mine, mbRight);
+    EXPECT_EQ(form->edt3->Text(), QStringLiteral("51"));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("被炸死囉!!")}) << "a lost game got a verdict";
+
+    // The next game judges its flags again.
+    form->btnStart->click();
+    messages.clear();
+    for (const TCellPos mine : Mines(form->Board, true)) ReleaseOver(mine, mbRight);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("您成功了!!")});
+}
+
 }  // namespace
