@@ -11,14 +11,6 @@ namespace {
 
 using Flags = FormTest;
 
-std::vector<TCellPos> Mines(const TBoard& board, bool mined) {
-    std::vector<TCellPos> cells;
-    for (int c = 1; c <= designed::Side; ++c)
-        for (int r = 1; r <= designed::Side; ++r)
-            if ((board(c, r).Num == MineValue) == mined) cells.push_back({c, r});
-    return cells;
-}
-
 TEST_F(Flags, AFlagCountsAndDrawsABluePennantOnItsStaff) {
     const TCellPos cell{6, 9};
     ReleaseOver(cell, mbRight);
