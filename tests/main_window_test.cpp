@@ -3,9 +3,11 @@
 
 #include <QApplication>
 #include <QGlyphRun>
+#include <QLineEdit>
 #include <QRawFont>
 #include <QTest>
 #include <QTextLayout>
+#include <algorithm>
 
 #include "support/form_fixture.h"
 #include "support/pixels.h"
@@ -100,17 +102,60 @@ TEST_F(MainWindow, TabOrderRunsThroughTheBoxesThenTheButtons) {
     }
 }
 
-TEST_F(MainWindow, CountersAreWhiteBoxesAndPanelsHaveARaisedEdge) {
+// A panel's look along the whole of its edges: a one-pixel raised edge, highlight along the top
+// and the left and shadow along the bottom and the right, and just inside it the face, wherever
+// no control of the panel lies over it.
+testing::AssertionResult HasOneRaisedEdge(QWidget* panel) {
+    const QImage shown = panel->grab().toImage();
+    const int w = shown.width(), h = shown.height();
+    const struct {
+        const char* side;
+        QRect line;
+        TColor colour;
+    } edges[] = {{"top", QRect(0, 0, w - 1, 1), clBtnHighlight},
+                 {"left", QRect(0, 0, 1, h - 1), clBtnHighlight},
+                 {"bottom", QRect(0, h - 1, w, 1), clBtnShadow},
+                 {"right", QRect(w - 1, 0, 1, h), clBtnShadow}};
+    for (const auto& edge : edges)
+        if (auto result = AreaIs(shown, edge.line, edge.colour); !result)
+            return result << " on the " << edge.side << " edge";
+    const QRect inside = shown.rect().adjusted(1, 1, -1, -1);
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (y != inside.top() && y != inside.bottom() && x != inside.left() &&
+                x != inside.right())
+                continue;  // the ring just inside the edge
+            if (panel->childAt(x, y)) continue;
+            if (const QRgb found = shown.pixel(x, y) & 0xffffffu; found != clBtnFace)
+                return testing::AssertionFailure()
+                       << "just inside the edge, pixel (" << x << ", " << y << ") is "
+                       << ColourName(found).toStdString() << ", not the face";
+        }
+    return testing::AssertionSuccess();
+}
+
+TEST_F(MainWindow, CountersAreFramedWhiteBoxesAndPanelsHaveOneRaisedEdge) {
     ShowForm();
-    const QImage boxes = form->edt3->grab().toImage();
-    EXPECT_EQ(boxes.pixel(28, 10) & 0xffffffu, clWhite);
-    const QImage panel = form->pnl2->grab().toImage();
-    EXPECT_EQ(panel.pixel(0, 0) & 0xffffffu, clBtnHighlight);
-    EXPECT_EQ(panel.pixel(10, 0) & 0xffffffu, clBtnHighlight);
-    EXPECT_EQ(panel.pixel(0, 20) & 0xffffffu, clBtnHighlight);
-    EXPECT_EQ(panel.pixel(501, 20) & 0xffffffu, clBtnShadow);
-    EXPECT_EQ(panel.pixel(10, 43) & 0xffffffu, clBtnShadow);
-    EXPECT_EQ(panel.pixel(10, 20) & 0xffffffu, clBtnFace);
+    const QImage box = form->edt3->grab().toImage();
+    EXPECT_EQ(box.pixel(28, 10) & 0xffffffu, clWhite);
+    // The counter's frame, the two outer rings of pixels along its sides, is an ordinary edit
+    // box's (at the rounded corners the panel shows through).
+    QLineEdit plain;
+    plain.setPalette(form->edt3->palette());
+    plain.resize(form->edt3->size());
+    const QImage ordinary = plain.grab().toImage();
+    for (int y = 0; y < box.height(); ++y)
+        for (int x = 0; x < box.width(); ++x) {
+            const int across = std::min(x, box.width() - 1 - x);
+            const int down = std::min(y, box.height() - 1 - y);
+            if (std::min(across, down) >= 2 || std::max(across, down) < 3) continue;
+            ASSERT_EQ(ColourName(box.pixel(x, y)).toStdString(),
+                      ColourName(ordinary.pixel(x, y)).toStdString())
+                << "the counter's frame at (" << x << ", " << y << ") is not an edit box's";
+        }
+    const std::pair<const char*, QWidget*> panels[] = {
+        {"pnl1", form->pnl1}, {"pnl2", form->pnl2}, {"pnl3", form->pnl3}};
+    for (const auto& [name, panel] : panels) EXPECT_TRUE(HasOneRaisedEdge(panel)) << name;
 }
 
 TEST_F(MainWindow, CaptionsUseATraditionalChineseFace) {
