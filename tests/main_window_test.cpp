@@ -88,7 +88,7 @@ TEST_F(MainWindow, CaptionsTextsAndStates) {
     for (const auto& [name, control] : shown) EXPECT_TRUE(control->isVisible()) << name;
 }
 
-TEST_F(MainWindow, TabOrderRunsThroughTheBoxesThenTheButtons) {
+TEST_F(MainWindow, TabOrderRunsThroughTheBoxesThenTheButtonsAndAClickFocusesAButton) {
     ShowForm();
     TForm1& f = *form;
     form->activateWindow();
@@ -100,6 +100,10 @@ TEST_F(MainWindow, TabOrderRunsThroughTheBoxesThenTheButtons) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), expected) << "the Tab key should lead to " << name;
     }
+    // A click gives a button the focus as the Tab key does.
+    QTest::mouseClick(f.btnStart, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), f.btnStart)
+        << "a click on 開始 left the focus elsewhere";
 }
 
 // A panel's look along the whole of its edges: a one-pixel raised edge, highlight along the top
@@ -184,6 +188,17 @@ TEST_F(MainWindow, TheImageShowsTheBitmapAtItsCornerAndTheCaptionOnlyBeyondIt) {
     EXPECT_EQ(form->pnl3->geometry(), QRect(774, 1, 125, 654));
     EXPECT_EQ(form->img1->geometry(), QRect(1, 1, 773, 654));
     EXPECT_EQ(Bitmap().size(), QSize(Img1.width, Img1.height));  // the bitmap never grows
+
+    // Smaller than designed, too: the image shows what of the bitmap fits.
+    form->resize(300, 200);
+    QApplication::processEvents();
+    EXPECT_EQ(form->size(), QSize(300, 200)) << "the window could not be made smaller";
+    EXPECT_EQ(form->pnl2->geometry(), QRect(0, 156, 300, 44));
+    EXPECT_EQ(form->pnl3->geometry(), QRect(174, 1, 125, 154));
+    EXPECT_EQ(form->img1->geometry(), QRect(1, 1, 173, 154));
+    EXPECT_EQ(Bitmap().size(), QSize(Img1.width, Img1.height));  // nor shrinks
+    form->resize(900, 700);
+    QApplication::processEvents();
 
     const QImage shown = form->pnl1->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(shown.copy(Designed(Img1)), Bitmap());  // still at the top left
