@@ -60,15 +60,10 @@ std::vector<TCellPos> Mines(const TBoard& board, bool mined) {
     return cells;
 }
 
-TOpenMap OpenMap(const TBoard& board) {
+TOpenMap OpenAfterUncovering(const TBoard& board, TCellPos cell) {
     TOpenMap open{};
     for (int c = 1; c <= designed::Side; ++c)
         for (int r = 1; r <= designed::Side; ++r) open[c - 1][r - 1] = board(c, r).Opened;
-    return open;
-}
-
-TOpenMap OpenAfterUncovering(const TBoard& board, TCellPos cell) {
-    TOpenMap open = OpenMap(board);
     open[cell.Col - 1][cell.Row - 1] = true;
     std::vector<TCellPos> blanks;
     if (board[cell].Num == 0) blanks.push_back(cell);

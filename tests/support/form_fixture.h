@@ -77,7 +77,6 @@ std::vector<TCellPos> Mines(const TBoard& board, bool mined = true);
 
 // Which cells are uncovered or flagged, indexed [Col - 1][Row - 1].
 using TOpenMap = std::array<std::array<bool, designed::Side>, designed::Side>;
-TOpenMap OpenMap(const TBoard& board);
 // What uncovering a covered cell without a mine leaves open, by a plain flood fill: the cell, and
 // if it is blank, every cell joined to it through blank cells that were covered, with all their
 // neighbours. A cell open already, a flagged one too, is not gone through.
