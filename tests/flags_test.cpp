@@ -76,13 +76,15 @@ TEST_F(Flags, AfterALossTheFlagsCountButBringNoVerdictUntilTheNextGame) {
     // The revealed mines are the only cells that still take a click: a flag on each of them.
     for (const TCellPos mine : mines) ReleaseOver(mine, mbRight);
     EXPECT_EQ(form->edt3->Text(), QStringLiteral("51"));
-    EXPECT_EQ(messages, QStringList{QStringLiteral("被炸死囉!!")}) << "a lost game got a verdict";
+    EXPECT_EQ(messages, QStringList{QStringLiteral("被炸死囉!!")})
+        << "a lost game got a verdict: " << messages.join(u'|').toStdString();
 
     // The next game judges its flags again.
     form->btnStart->click();
     messages.clear();
     for (const TCellPos mine : Mines(form->Board, true)) ReleaseOver(mine, mbRight);
-    EXPECT_EQ(messages, QStringList{QStringLiteral("您成功了!!")});
+    EXPECT_EQ(messages, QStringList{QStringLiteral("您成功了!!")})
+        << "the next game said: " << messages.join(u'|').toStdString();
 }
 
 }  // namespace
