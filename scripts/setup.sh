@@ -18,7 +18,7 @@ DRAVIK_TEST_BUILD_PACKAGES=(libgtest-dev libbenchmark-dev valgrind libx11-dev li
 # Traditional Chinese fonts the package offers and the Latin face the font library brings beside
 # them, the accessibility bus with its Python bindings, the bus's X11 launcher (which the game must
 # not set off), the system-call tracer and the shell-script checker.
-DRAVIK_TEST_RUN_PACKAGES=(xvfb xauth x11-xserver-utils x11-utils openbox fluxbox xdotool sway grim
+DRAVIK_TEST_RUN_PACKAGES=(xvfb x11-xserver-utils x11-utils openbox fluxbox xdotool sway grim
     qt6-wayland qt6ct dpkg-dev debhelper build-essential file lintian devscripts
     desktop-file-utils appstream man-db python3-debian fonts-arphic-uming fonts-arphic-ukai
     fonts-dejavu-core dbus dbus-x11 at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0 strace

@@ -56,7 +56,7 @@ struct Screenshot {
 bool ShowsABoard(const Screenshot& shot);
 
 // An X server of the test's own, for what would change the shared one: its monitors, a window
-// manager.
+// manager. It takes a display number no other server holds, and ends with the test process.
 class PrivateXServer {
 public:
     explicit PrivateXServer(const std::string& screen = "1280x1024x24");
