@@ -20,7 +20,8 @@ TEST_F(CellOpening, ANumberedCellUncoversAloneInRed) {
     ReleaseOver({4, 4}, mbLeft);
     EXPECT_EQ(OpenedCells(), (std::vector<TCellPos>{{4, 4}}));
     EXPECT_TRUE(OutlineIs(Bitmap(), {4, 4}, clRed));
-    EXPECT_FALSE(BoundsOf(Bitmap(), CellInside({4, 4}), clRed).isEmpty());  // the "1"
+    // The "1".
+    EXPECT_FALSE(BoundsOf(Bitmap(), CellInside({4, 4}), designed::NumberColour).isEmpty());
     EXPECT_TRUE(messages.isEmpty());
 }
 
@@ -104,7 +105,7 @@ TEST_F(CellOpening, AMineRevealsTheBoardAndSaysSoOnce) {
             ASSERT_EQ(form->Board(c, r).Opened, !unflaggedMine) << c << ", " << r;
         }
     for (const designed::Point ring : {designed::MineRingTop(3, 3), designed::MineRingTop(12, 12)})
-        EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(ring.x, ring.y), clMaroon);  // the ring, over a flag too
+        EXPECT_TRUE(PixelIs(Bitmap(), ring.x, ring.y, clMaroon));  // the ring, over a flag too
 
     // The unflagged mines still take clicks: a left one repeats the loss, a right one flags.
     ReleaseOver({9, 4}, mbLeft);

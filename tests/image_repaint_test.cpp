@@ -125,7 +125,7 @@ TEST(ScaledPaint, WritesEachBitmapPixelAsABlockOfDevicePixels) {
     }
     for (int y = 0; y < device.image.height(); ++y)
         for (int x = 0; x < device.image.width(); ++x)
-            ASSERT_EQ(device.image.pixel(x, y), canvas.Bitmap().pixel(x / 2, y / 2))
+            ASSERT_TRUE(ColourIs(device.image.pixel(x, y), canvas.Bitmap().pixel(x / 2, y / 2)))
                 << "at " << x << ", " << y;
 }
 

@@ -103,14 +103,14 @@ TEST_F(MainWindow, TabOrderRunsThroughTheBoxesThenTheButtons) {
 TEST_F(MainWindow, CountersAreWhiteBoxesAndPanelsHaveARaisedEdge) {
     ShowForm();
     const QImage boxes = form->edt3->grab().toImage();
-    EXPECT_EQ(boxes.pixel(28, 10) & 0xffffffu, clWhite);
+    EXPECT_TRUE(ColourIs(boxes.pixel(28, 10) & 0xffffffu, clWhite));
     const QImage panel = form->pnl2->grab().toImage();
-    EXPECT_EQ(panel.pixel(0, 0) & 0xffffffu, clBtnHighlight);
-    EXPECT_EQ(panel.pixel(10, 0) & 0xffffffu, clBtnHighlight);
-    EXPECT_EQ(panel.pixel(0, 20) & 0xffffffu, clBtnHighlight);
-    EXPECT_EQ(panel.pixel(501, 20) & 0xffffffu, clBtnShadow);
-    EXPECT_EQ(panel.pixel(10, 43) & 0xffffffu, clBtnShadow);
-    EXPECT_EQ(panel.pixel(10, 20) & 0xffffffu, clBtnFace);
+    EXPECT_TRUE(ColourIs(panel.pixel(0, 0) & 0xffffffu, clBtnHighlight));
+    EXPECT_TRUE(ColourIs(panel.pixel(10, 0) & 0xffffffu, clBtnHighlight));
+    EXPECT_TRUE(ColourIs(panel.pixel(0, 20) & 0xffffffu, clBtnHighlight));
+    EXPECT_TRUE(ColourIs(panel.pixel(501, 20) & 0xffffffu, clBtnShadow));
+    EXPECT_TRUE(ColourIs(panel.pixel(10, 43) & 0xffffffu, clBtnShadow));
+    EXPECT_TRUE(ColourIs(panel.pixel(10, 20) & 0xffffffu, clBtnFace));
 }
 
 TEST_F(MainWindow, CaptionsUseATraditionalChineseFace) {

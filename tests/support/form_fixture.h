@@ -15,6 +15,7 @@
 #include "platform/runtime/message.h"
 #include "platform/runtime/random.h"
 #include "support/board_geometry.h"
+#include "support/toolkit_printers.h"
 
 // A game window with a seeded generator and the messages collected instead of shown.
 class FormTest : public testing::Test {

@@ -108,6 +108,23 @@ bool ShowsABoard(const Screenshot& shot) {
            shot.at(InTheSidePanel) == ButtonFace;
 }
 
+testing::AssertionResult SameIn(const Screenshot& found, const Screenshot& expected,
+                                designed::Box area) {
+    for (int y = area.y; y <= area.bottom(); ++y)
+        for (int x = area.x; x <= area.right(); ++x) {
+            const bool inFound = x < found.width && y < found.height;
+            const bool inExpected = x < expected.width && y < expected.height;
+            if (!inFound || !inExpected)
+                return testing::AssertionFailure()
+                       << "pixel (" << x << ", " << y << ") lies off a picture";
+            if (found.at(x, y) != expected.at(x, y))
+                return testing::AssertionFailure()
+                       << "pixel (" << x << ", " << y << ") is " << ColourName(found.at(x, y))
+                       << ", not " << ColourName(expected.at(x, y));
+        }
+    return testing::AssertionSuccess();
+}
+
 long GameProcess::ResidentKiB() const {
     return ::ResidentKiB(pid_);
 }
