@@ -117,6 +117,31 @@ TEST_F(CellOpening, AMineRevealsTheBoardAndSaysSoOnce) {
     EXPECT_EQ(messages.size(), 2);
 }
 
+// The rules' bounds at all four sides: every cell of the board's edge, the corners included,
+// counts the mine beside it and takes a click, as a number and as the start of a blank area.
+TEST_F(CellOpening, EveryCellOfTheEdgeCountsItsMineAndUncovers) {
+    using designed::Side;
+    std::vector<TCellPos> edge;
+    for (int i = 1; i <= Side; ++i) edge.insert(edge.end(), {{i, 1}, {i, Side}, {1, i}, {Side, i}});
+    for (const TCellPos cell : edge) {
+        const std::string where = testing::PrintToString(cell);
+        // The mine diagonally inward, so the cell is a 1.
+        const TCellPos mine{cell.Col == Side ? Side - 1 : cell.Col + 1,
+                            cell.Row == Side ? Side - 1 : cell.Row + 1};
+        form->btnStartClick(nullptr);  // every cell white again
+        SetMines({mine});
+        ASSERT_EQ(form->Board[cell].Num, 1) << where << " does not count the mine beside it";
+        ReleaseOver(cell, mbLeft);
+        ASSERT_TRUE(form->Board[cell].Opened) << "the click on " << where << " left it covered";
+        const designed::Point fill = designed::CellFill(cell.Col, cell.Row);
+        ASSERT_TRUE(PixelIs(Bitmap(), fill.x, fill.y, clSilver)) << where;
+        SetMines({});
+        ReleaseOver(cell, mbLeft);
+        ASSERT_EQ(OpenedCells().size(), 256u) << "a blank area from " << where;
+    }
+    EXPECT_TRUE(messages.isEmpty());
+}
+
 TEST_F(CellOpening, UncoveringEveryCellWithoutAMineSaysNothing) {
     SetMines({{1, 1}, {16, 16}});
     for (int c = 1; c <= designed::Side; ++c)
