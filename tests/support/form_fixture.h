@@ -35,6 +35,7 @@ protected:
         const designed::Point middle = designed::CellMiddle(cell.Col, cell.Row);
         return form->img1->mapTo(form.get(), QPoint(middle.x, middle.y));
     }
+    QPoint OnCell(int col, int row) { return OnCell(TCellPos{col, row}); }
     // The player releasing a button over the middle of a cell.
     void ReleaseOver(TCellPos cell, TMouseButton button) {
         const designed::Point middle = designed::CellMiddle(cell.Col, cell.Row);

@@ -202,9 +202,7 @@ bool WaitUntil(Condition condition, std::chrono::milliseconds timeout) {
     for (;;) {
         if (condition()) return true;
         if (std::chrono::steady_clock::now() > end) return false;
-        struct timespec pause {
-            0, 20'000'000
-        };
+        const timespec pause{0, 20'000'000};
         nanosleep(&pause, nullptr);
     }
 }
