@@ -192,8 +192,7 @@ TEST_F(MainWindow, CountersAreFramedWhiteBoxesAndPanelsHaveOneRaisedEdge) {
             const int across = std::min(x, box.width() - 1 - x);
             const int down = std::min(y, box.height() - 1 - y);
             if (std::min(across, down) >= 2 || std::max(across, down) < 3) continue;
-            ASSERT_EQ(ColourName(box.pixel(x, y)),
-                      ColourName(ordinary.pixel(x, y)))
+            ASSERT_EQ(ColourName(box.pixel(x, y)), ColourName(ordinary.pixel(x, y)))
                 << "the counter's frame at (" << x << ", " << y << ") is not an edit box's";
         }
     const std::pair<const char*, QWidget*> panels[] = {
