@@ -23,7 +23,6 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 from concurrent.futures import ThreadPoolExecutor
 
@@ -31,6 +30,7 @@ sys.dont_write_bytecode = True  # nothing of the run lands in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 "..", "tests", "support"))
 from board_geometry import IMG1  # noqa: E402
+from x_server import start as x_server_of_our_own, stop as stop_x_server  # noqa: E402
 
 FRAME_US = 1e6 / 60
 # Instructions the reference machine retires per microsecond on the game's reactions: the median
@@ -107,58 +107,25 @@ def environment(display):
     return env
 
 
-def answers(display, env):
-    return subprocess.run(["xdpyinfo"], env=env, stdout=subprocess.DEVNULL,
-                          stderr=subprocess.DEVNULL).returncode == 0
-
-
-# Servers are started one at a time, so that two of this run's never try the same number.
-STARTING = threading.Lock()
-
-
-def holder(number):
-    """The process that holds an X display number's lock file, if any."""
-    try:
-        return int(open(f"/tmp/.X{number}-lock").read().strip())
-    except (OSError, ValueError):
-        return None
-
-
 @contextlib.contextmanager
 def x_server(percent):
     """An Xvfb of the benchmark's own, its screen the logical screen at the scale, its desktop
-    font resolution set as a desktop's settings set it."""
+    font resolution set as a desktop's settings set it. It takes a display number no other
+    server holds, and ends with the run."""
     dpi = SCALES[percent]
     size = f"{LOGICAL_SCREEN[0] * percent // 100}x{LOGICAL_SCREEN[1] * percent // 100}x24"
-    with STARTING:
-        for number in range(140, 200):
-            # A number no server holds; a server that loses a race for it exits, and the next
-            # number is tried. It is ours once the display's lock file names it.
-            if holder(number) or os.path.exists(f"/tmp/.X11-unix/X{number}"):
-                continue
-            display = f":{number}"
-            server = subprocess.Popen(["Xvfb", display, "-screen", "0", size, "-nolisten", "tcp",
-                                       "-nolisten", "local", "-noreset"],
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            env = environment(display)
-            deadline = time.monotonic() + 10
-            while (server.poll() is None and time.monotonic() < deadline and
-                   not (holder(number) == server.pid and answers(display, env))):
-                time.sleep(0.05)
-            if server.poll() is None and holder(number) == server.pid and answers(display, env):
-                break
-            server.kill()
-            server.wait()
-        else:
-            sys.exit("no X server could be started for the benchmarks")
     try:
+        server, display = x_server_of_our_own(size)
+    except RuntimeError as error:
+        sys.exit(f"no X server could be started for the benchmarks: {error}")
+    try:
+        env = environment(display)
         if dpi != 96:
             subprocess.run(["xrdb", "-merge"], input=f"Xft.dpi: {dpi}\n", text=True, env=env,
                            check=True)
         yield env
     finally:
-        server.terminate()
-        server.wait()
+        stop_x_server(server)
 
 
 def reactions_bench(build):

@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include "app/desktop_identity.h"
+#include "support/toolkit_printers.h"
 
 namespace {
 

@@ -11,21 +11,13 @@ namespace {
 
 using Flags = FormTest;
 
-std::vector<TCellPos> Mines(const TBoard& board, bool mined) {
-    std::vector<TCellPos> cells;
-    for (int c = 1; c <= designed::Side; ++c)
-        for (int r = 1; r <= designed::Side; ++r)
-            if ((board(c, r).Num == MineValue) == mined) cells.push_back({c, r});
-    return cells;
-}
-
 TEST_F(Flags, AFlagCountsAndDrawsABluePennantOnItsStaff) {
     const TCellPos cell{6, 9};
     ReleaseOver(cell, mbRight);
     EXPECT_EQ(form->edt3->Text(), QStringLiteral("1"));
     EXPECT_TRUE(form->Board[cell].Opened);
     EXPECT_TRUE(form->Board[cell].Flagged);
-    EXPECT_EQ(Canvas().Pen.Color, clBlue);
+    EXPECT_TRUE(ColourIs(Canvas().Pen.Color, clBlue));
 
     const designed::Flag flag = designed::FlagOf(cell.Col, cell.Row);
     const int x0 = flag.staffTop.x, y0 = flag.staffTop.y, staff = flag.staffLength;
@@ -39,9 +31,10 @@ TEST_F(Flags, AFlagCountsAndDrawsABluePennantOnItsStaff) {
     EXPECT_EQ(blue, 10 + 10 + 19 - 1);
     EXPECT_TRUE(AreaIs(Bitmap(), QRect(x0, y0, 1, staff), clBlue));             // the staff
     EXPECT_TRUE(AreaIs(Bitmap(), QRect(x0, y0 + drop, reach + 1, 1), clBlue));  // the lower edge
-    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(x0 + reach - 1, y0 + drop - 1), clBlue);  // the slant's last pixel
-    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(x0, y0 + staff), clRed);  // the staff's end pixel stays outline
-    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(x0 + reach / 2, y0 + 12), clWhite);  // the cell is not repainted
+    // The slant's last pixel; the staff's end pixel stays outline; the cell is not repainted.
+    EXPECT_TRUE(PixelIs(Bitmap(), x0 + reach - 1, y0 + drop - 1, clBlue));
+    EXPECT_TRUE(PixelIs(Bitmap(), x0, y0 + staff, clRed));
+    EXPECT_TRUE(PixelIs(Bitmap(), x0 + reach / 2, y0 + 12, clWhite));
 }
 
 TEST_F(Flags, FlagsOnEveryMineWin) {
@@ -75,6 +68,24 @@ TEST_F(Flags, StartClearsTheFlagsAndTheCount) {
     // Only the new game's flags count towards the check.
     for (const TCellPos mine : Mines(form->Board, true)) ReleaseOver(mine, mbRight);
     EXPECT_EQ(messages, QStringList{QStringLiteral("您成功了!!")});
+}
+
+TEST_F(Flags, AfterALossTheFlagsCountButBringNoVerdictUntilTheNextGame) {
+    const auto mines = Mines(form->Board, true);
+    ReleaseOver(mines.front(), mbLeft);
+    ASSERT_EQ(messages, QStringList{QStringLiteral("被炸死囉!!")});
+    // The revealed mines are the only cells that still take a click: a flag on each of them.
+    for (const TCellPos mine : mines) ReleaseOver(mine, mbRight);
+    EXPECT_EQ(form->edt3->Text(), QStringLiteral("51"));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("被炸死囉!!")})
+        << "a lost game got a verdict: " << messages.join(u'|').toStdString();
+
+    // The next game judges its flags again.
+    form->btnStart->click();
+    messages.clear();
+    for (const TCellPos mine : Mines(form->Board, true)) ReleaseOver(mine, mbRight);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("您成功了!!")})
+        << "the next game said: " << messages.join(u'|').toStdString();
 }
 
 }  // namespace

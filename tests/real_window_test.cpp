@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "support/x11_session.h"
@@ -30,7 +31,7 @@ protected:
     // Starts the game, with the pointer parked off its window, and waits for its painted board.
     void Launch() {
         ASSERT_TRUE(x.ParkPointer());
-        game = std::make_unique<GameProcess>(DRAVIK_EXECUTABLE);
+        game = std::make_unique<GameProcess>(program);
         ASSERT_TRUE(game->Running());
         const auto found = x.FindWindow("Dravik", game->Pid(), 30s);
         ASSERT_TRUE(found) << "no window \"Dravik\" appeared";
@@ -59,21 +60,24 @@ protected:
             for (int x = found.x; x <= found.right(); ++x) box.push_back(s.at(x, y));
         return box;
     }
-    // Opens covered cells in turn until one holds a mine (51 of 256 do); the loss's message box.
+    // Opens covered cells in turn until one holds a mine (51 of 256 do): the loss's message box,
+    // found by its title once the revealed board shows the mine's ring.
     std::optional<Window> OpenCellsUntilAMine() {
-        std::optional<Window> box;
-        for (int c = 1; c <= Side && !box; ++c)
-            for (int r = 1; r <= Side && !box; ++r) {
+        for (int c = 1; c <= Side; ++c)
+            for (int r = 1; r <= Side; ++r) {
                 if (BoardPixel(Shot(), CellFill(c, r)) != White) continue;  // already open
                 ClickCell(1, c, r);
+                bool mine = false;
                 WaitUntil(
                     [&] {
-                        return BoardPixel(Shot(), CellFill(c, r)) != White ||
-                               (box = x.FindWindow("dravik", game->Pid(), 0ms)).has_value();
+                        const Screenshot shot = Shot();
+                        mine = BoardPixel(shot, MineRingTop(c, r)) == Maroon;
+                        return mine || BoardPixel(shot, CellFill(c, r)) != White;
                     },
                     5s);
+                if (mine) return x.FindWindow(boxTitle, game->Pid(), 5s);
             }
-        return box;
+        return std::nullopt;
     }
     void CloseWithTheButton() {
         ClickInClient(MiddleOf(Pnl2, BtnClose));  // 關閉
@@ -112,7 +116,7 @@ protected:
         const std::optional<Window> box = OpenCellsUntilAMine();
         if (!box) return mines;
         x.Key(*box, XK_Return);
-        if (!WaitUntil([&] { return !x.FindWindow("dravik", game->Pid(), 0ms); }, 5s)) return mines;
+        if (!WaitUntil([&] { return !x.FindWindow(boxTitle, game->Pid(), 0ms); }, 5s)) return mines;
         const Screenshot revealed = Shot();
         for (int c = 1; c <= Side; ++c)
             for (int r = 1; r <= Side; ++r)
@@ -120,6 +124,8 @@ protected:
         return mines;
     }
 
+    std::string program = DRAVIK_EXECUTABLE;
+    std::string boxTitle = "dravik";  // the program file's name, as the message box shows it
     X11Session x;
     std::unique_ptr<GameProcess> game;
     Window window = 0;
@@ -135,14 +141,14 @@ TEST_F(RealWindow, ShowsTheGridAndClosesWithExitStatusZero) {
     for (int c = 1; c <= Side; ++c)
         for (int r = 1; r <= Side; ++r) {
             // Outline corners and edges black, insides white.
-            ASSERT_EQ(BoardPixel(shot, TopLeftCorner(c, r)), Black) << c << ", " << r;
-            ASSERT_EQ(BoardPixel(shot, RightSide(c, r)), Black) << c << ", " << r;
-            ASSERT_EQ(BoardPixel(shot, CellMiddle(c, r)), White) << c << ", " << r;
+            ASSERT_TRUE(ColourIs(BoardPixel(shot, TopLeftCorner(c, r)), Black)) << c << ", " << r;
+            ASSERT_TRUE(ColourIs(BoardPixel(shot, RightSide(c, r)), Black)) << c << ", " << r;
+            ASSERT_TRUE(ColourIs(BoardPixel(shot, CellMiddle(c, r)), White)) << c << ", " << r;
         }
-    EXPECT_EQ(BoardPixel(shot, GridLastLine, GridLastLine), Black);
-    EXPECT_EQ(BoardPixel(shot, GridLastLine + 1, GridLastLine + 1), White);
-    EXPECT_EQ(BoardPixel(shot, GridFirstLine - 1, GridFirstLine - 1), White);
-    EXPECT_EQ(shot.at(InTheSidePanel), ButtonFace);
+    EXPECT_TRUE(ColourIs(BoardPixel(shot, GridLastLine, GridLastLine), Black));
+    EXPECT_TRUE(ColourIs(BoardPixel(shot, GridLastLine + 1, GridLastLine + 1), White));
+    EXPECT_TRUE(ColourIs(BoardPixel(shot, GridFirstLine - 1, GridFirstLine - 1), White));
+    EXPECT_TRUE(ColourIs(shot.at(InTheSidePanel), ButtonFace));
 
     CloseWithTheButton();
 }
@@ -159,12 +165,12 @@ TEST_F(RealWindow, CarriesTheMenuEntrysWindowClassAndIcon) {
 TEST_F(RealWindow, HoverFlagAndOpenWithTheRealMouse) {
     // Hovering outlines the cell in red.
     PointAtCell(5, 5);
-    EXPECT_TRUE(WaitUntil([&] { return BoardPixel(Shot(), LeftSide(5, 5)) == Red; }, 5s));
+    EXPECT_TRUE(WaitForColour([&] { return BoardPixel(Shot(), LeftSide(5, 5)); }, Red, 5s));
 
     // A right click flags a cell and the found count changes.
     const auto countBefore = FoundCount(Shot());
     ClickCell(3, 10, 3);
-    EXPECT_TRUE(WaitUntil([&] { return BoardPixel(Shot(), OnTheStaff(10, 3, 6)) == Blue; }, 5s));
+    EXPECT_TRUE(WaitForColour([&] { return BoardPixel(Shot(), OnTheStaff(10, 3, 6)); }, Blue, 5s));
     EXPECT_TRUE(WaitUntil([&] { return FoundCount(Shot()) != countBefore; }, 5s));
 
     // A left click on a covered cell uncovers it.
@@ -203,7 +209,8 @@ TEST_F(RealWindow, EveryChangeReachesTheScreenToItsLastPixel) {
 TEST_F(RealWindow, UncoveringTheWindowBlackensTheOutlinesAndKeepsWhatTheCellsShow) {
     for (const auto& [c, r] : {std::pair{10, 3}, std::pair{3, 12}}) {
         ClickCell(3, c, r);
-        ASSERT_TRUE(WaitUntil([&] { return BoardPixel(Shot(), OnTheStaff(c, r, 6)) == Blue; }, 5s))
+        ASSERT_TRUE(
+            WaitForColour([&] { return BoardPixel(Shot(), OnTheStaff(c, r, 6)); }, Blue, 5s))
             << "no flag on " << c << ", " << r;
     }
     PointAtCell(5, 5);
@@ -221,7 +228,7 @@ TEST_F(RealWindow, UncoveringTheWindowBlackensTheOutlinesAndKeepsWhatTheCellsSho
         for (int r = 1; r <= Side; ++r)
             for (int by = CellInside(c, r).y; by <= CellInside(c, r).bottom(); ++by)
                 for (int bx = CellInside(c, r).x; bx <= CellInside(c, r).right(); ++bx)
-                    ASSERT_EQ(BoardPixel(after, bx, by), BoardPixel(before, bx, by))
+                    ASSERT_TRUE(ColourIs(BoardPixel(after, bx, by), BoardPixel(before, bx, by)))
                         << "cell " << c << ", " << r << " lost what it showed, at " << bx << ", "
                         << by;
     CloseWithTheButton();
@@ -249,24 +256,19 @@ TEST_F(RealWindow, AMineRevealsTheBoardBehindAModalBoxAndPlayGoesOn) {
     for (int c = 1; c <= Side; ++c)
         for (int r = 1; r <= Side; ++r) {
             const std::uint32_t inside = BoardPixel(revealed, CellFill(c, r));
-            const bool ring = BoardPixel(revealed, MineRingTop(c, r)) == 0x800000;
+            const bool ring = BoardPixel(revealed, MineRingTop(c, r)) == Maroon;
             rings += ring;
-            ASSERT_TRUE(inside == 0xc0c0c0 || ring) << c << ", " << r;
+            ASSERT_TRUE(inside == Silver || ring)
+                << "cell (" << c << ", " << r << ") shows " << ColourName(inside);
         }
     EXPECT_EQ(rings, 51);
 
     // While the box is open clicks on the board change nothing on it.
-    const auto board = [&](const Screenshot& s) {
-        std::vector<std::uint32_t> pixels;
-        for (int y = 0; y < Img1.height; ++y)
-            for (int x = 0; x < Img1.width; ++x) pixels.push_back(BoardPixel(s, x, y));
-        return pixels;
-    };
     ClickCell(3, Side, Side);
     ClickCell(1, Side, Side);
     ClickCell(3, 1, 1);
     usleep(300'000);
-    EXPECT_EQ(board(Shot()), board(revealed));
+    EXPECT_TRUE(SameIn(Shot(), revealed, Within(Pnl1, Img1)));
 
     x.Key(*box, XK_Return);
     ASSERT_TRUE(WaitUntil([&] { return !x.FindWindow("dravik", game->Pid(), 0ms); }, 5s))
@@ -289,6 +291,32 @@ TEST_F(RealWindow, TheCloseBoxEndsTheGameEvenWhileAMessageIsOpen) {
 
 TEST_F(RealWindow, TheCloseBoxEndsTheGame) {
     CloseWithTheCloseBox();
+}
+
+// A copy of the program under a name of its own, as a player may keep one beside the installed
+// game: its message box is titled by the file's name, cut at the first dot, the first letter as
+// it is and the rest in lower case, whatever the toolkit calls the program.
+class RealWindowOfARenamedCopy : public RealWindow {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(folder);
+        program = folder + "/DRAVIK-2.Game";
+        std::filesystem::copy_file(DRAVIK_EXECUTABLE, program,
+                                   std::filesystem::copy_options::overwrite_existing);
+        boxTitle = "Dravik-2";
+        RealWindow::SetUp();
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    const std::string folder = testing::TempDir() + "dravik-renamed-" + std::to_string(getpid());
+};
+
+TEST_F(RealWindowOfARenamedCopy, TitlesItsMessageBoxByItsFileName) {
+    const std::optional<Window> box = OpenCellsUntilAMine();
+    ASSERT_TRUE(box) << "the loss showed no box titled \"" << boxTitle << "\"";
+    x.Key(*box, XK_Return);
+    ASSERT_TRUE(WaitUntil([&] { return !x.FindWindow(boxTitle, game->Pid(), 0ms); }, 5s));
+    CloseWithTheButton();
 }
 
 // A dark desktop theme, as qt6ct gives it to every toolkit program: the window keeps the layout's
@@ -320,10 +348,10 @@ TEST(RealWindowUnderADarkTheme, KeepsTheLayoutsColours) {
                 darkest = std::min<int>(darkest, ((p >> 16) + ((p >> 8) & 0xff) + (p & 0xff)) / 3);
             }
         EXPECT_LT(darkest, 80) << "the caption at " << top << " does not stand out from the panel";
-        EXPECT_EQ(shot.at(Pnl3.x + 4, top + 6), ButtonFace);
+        EXPECT_TRUE(ColourIs(shot.at(Pnl3.x + 4, top + 6), ButtonFace));
     }
     for (const Box box : {Within(Pnl3, Edt2), Within(Pnl3, Edt3)})
-        EXPECT_EQ(shot.at(box.x + 28, box.y + 10), White);
+        EXPECT_TRUE(ColourIs(shot.at(box.x + 28, box.y + 10), White));
     std::filesystem::remove_all(home);
 }
 

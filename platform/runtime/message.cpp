@@ -145,7 +145,8 @@ private:
     // rather than spreading over a maximised window.
     void keepContentInPlace() {
         const QRect own(QPoint(), minimumSize());
-        titleBar_->setGeometry(QRect(QPoint(), QSize(own.width(), titleBar_->Height())) - EdgeWidth);
+        titleBar_->setGeometry(QRect(QPoint(), QSize(own.width(), titleBar_->Height())) -
+                               EdgeWidth);
         if (size() != own.size() && layout()) layout()->setGeometry(own - contentsMargins());
     }
 

@@ -19,8 +19,13 @@ import signal
 import socket
 import struct
 import subprocess
+import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from board_geometry import Colour  # noqa: E402
+import x_server  # noqa: E402
 
 OUTPUT_WIDTH, OUTPUT_HEIGHT = 1024, 768
 
@@ -59,8 +64,9 @@ class Screenshot:
         self.width, self.height, self._rgb = width, height, rgb
 
     def at(self, x, y):
+        """The pixel as 0xRRGGBB, which a failed comparison names."""
         i = 3 * (y * self.width + x)
-        return (self._rgb[i] << 16) | (self._rgb[i + 1] << 8) | self._rgb[i + 2]
+        return Colour((self._rgb[i] << 16) | (self._rgb[i + 1] << 8) | self._rgb[i + 2])
 
     def region(self, x, y, width, height):
         return [self.at(x + dx, y + dy) for dy in range(height) for dx in range(width)]
@@ -374,26 +380,11 @@ NESTED_WIDTH, NESTED_HEIGHT = 1024, 768
 
 
 class PrivateXServer:
-    """Xvfb, on the display number it picks itself (-displayfd), ending with the test."""
+    """An X server of the test's own (x_server.py's: on a number no other server holds, ending
+    with the test), with its screen's pixels and its pointer and keyboard."""
 
     def __init__(self):
-        reader, writer = os.pipe()
-        self._process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(writer), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-             "-noreset"], pass_fds=(writer,), stdin=subprocess.DEVNULL,
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=die_with_parent)
-        os.close(writer)
-        number = b""
-        with os.fdopen(reader, "rb") as announced:
-            while not number.endswith(b"\n"):
-                byte = announced.read(1)
-                if not byte:
-                    break
-                number += byte
-        if not number.strip().isdigit():
-            self.stop()
-            raise RuntimeError("Xvfb did not start")
-        self.display = ":" + number.strip().decode()
+        self._process, self.display = x_server.start()
         self._x11 = ctypes.CDLL("libX11.so.6")
         self._x11.XOpenDisplay.restype = ctypes.c_void_p
         self._x11.XDefaultRootWindow.restype = ctypes.c_ulong
@@ -411,9 +402,7 @@ class PrivateXServer:
         if getattr(self, "_connection", None):
             self._x11.XCloseDisplay(self._connection)
             self._connection = None
-        if self._process.poll() is None:
-            self._process.terminate()
-            self._process.wait()
+        x_server.stop(self._process)
 
     def capture(self, x, y, width, height):
         """The screen's pixels in this rectangle."""
