@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
 
 #include "support/x11_session.h"
@@ -71,6 +72,17 @@ protected:
                 if (box = x.FindWindow("dravik", game->Pid(), 200ms); box) return box;
             }
         return std::nullopt;
+    }
+    // The mine's message again, from a left click where the pointer was left, once the window
+    // has the focus back and so takes the click itself.
+    std::optional<Window> TheMineAgain() {
+        if (!WaitUntil([&] { return Active() == window; }, 5s)) {
+            ADD_FAILURE() << "the window did not get the focus back";
+            return std::nullopt;
+        }
+        x.Press(1);
+        x.Release(1);
+        return x.FindWindow("dravik", game->Pid(), 5s);
     }
     // The box's answer: it goes, and the window takes input again.
     void Dismiss(Window box) {
@@ -205,13 +217,8 @@ TEST_P(UnderAWindowManager, TheMessageBoxComesBackWhereItWasWithItsWindow) {
         << testing::PrintToString(Origin(window)) << ", not " << testing::PrintToString(windowAt);
     Dismiss(*box);
 
-    // The next message's box is centred like the first: a left click on the mine says it again,
-    // once the window has the focus back and so takes the click itself.
-    ASSERT_TRUE(WaitUntil([&] { return Active() == window; }, 5s))
-        << "the window did not get the focus back";
-    x.Press(1);
-    x.Release(1);
-    const std::optional<Window> next = x.FindWindow("dravik", game->Pid(), 5s);
+    // The next message's box is centred like the first.
+    const std::optional<Window> next = TheMineAgain();
     ASSERT_TRUE(next) << "the mine gave no second message";
     EXPECT_EQ(Origin(*next), centredAt) << "the next box came elsewhere";
     Dismiss(*next);
@@ -253,11 +260,7 @@ TEST_P(UnderAWindowManager, ABoxMadeToFillTheScreenKeepsItsContentAndTheNextOpen
     }
     Dismiss(*box);
 
-    ASSERT_TRUE(WaitUntil([&] { return Active() == window; }, 5s))
-        << "the window did not get the focus back";
-    x.Press(1);
-    x.Release(1);
-    const std::optional<Window> next = x.FindWindow("dravik", game->Pid(), 5s);
+    const std::optional<Window> next = TheMineAgain();
     ASSERT_TRUE(next) << "the mine gave no second message";
     int nextW = 0, nextH = 0;
     EXPECT_TRUE(WaitUntil(

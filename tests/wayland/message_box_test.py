@@ -18,7 +18,6 @@ sys.dont_write_bytecode = True  # nothing of the test lands in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 
 import shutil  # noqa: E402
-import subprocess  # noqa: E402
 import tempfile  # noqa: E402
 import unittest  # noqa: E402
 
@@ -27,7 +26,7 @@ from board_geometry import (  # noqa: E402
     mine_ring_top)
 from wayland_session import (  # noqa: E402
     BTN_LEFT, KEY_ENTER, NESTED_HEIGHT, NESTED_WIDTH, OUTPUT_HEIGHT, OUTPUT_WIDTH, Cage,
-    Compositor, Mutter, PrivateXServer, VirtualInput, Weston, client_area, die_with_parent,
+    Compositor, GameOnACompositor, Mutter, PrivateXServer, VirtualInput, Weston, client_area,
     wait_until)
 
 GAME = APP_ID = None
@@ -115,32 +114,18 @@ class Desktop:
     # of the methods below.
     fills = ()
 
-    def game_env(self, runtime):
-        env = {k: v for k, v in os.environ.items()
-               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM")}
-        env.update(self.compositor.client_env(), XDG_RUNTIME_DIR=runtime,
-                   QT_QPA_PLATFORM="wayland")
-        return env
-
     def start_game(self, base):
-        runtime = tempfile.mkdtemp(dir=base, prefix="game-")
-        self.game_log = os.path.join(runtime, "game.log")
-        with open(self.game_log, "wb") as log:
-            self.game = subprocess.Popen([GAME], env=self.game_env(runtime),
-                                         stdin=subprocess.DEVNULL, stdout=log,
-                                         stderr=subprocess.STDOUT, preexec_fn=die_with_parent)
+        self.launched = GameOnACompositor(GAME, base, self.compositor.client_env())
+        self.game = self.launched.process
 
     def game_running(self):
-        return self.game.poll() is None
+        return self.launched.running()
 
     def end_game(self):
-        if self.game.poll() is None:
-            self.game.kill()
-            self.game.wait()
+        self.launched.end()
 
     def log(self):
-        with open(self.game_log, errors="replace") as f:
-            return f.read()[-3000:]
+        return self.launched.log()
 
     def box(self):
         """The box on the output as x, y, width, height, or None."""
@@ -216,13 +201,16 @@ class CageDesktop(NestedDesktop):
             raise
 
     def start_game(self, base):
-        self.game_log = self.compositor.log_path
+        pass  # running already
 
     def game_running(self):
         return self.compositor.program.poll() is None and self.compositor.program_pid() is not None
 
     def end_game(self):
         pass  # ends with cage
+
+    def log(self):
+        return self.compositor.log()
 
     def box_window(self):
         return None

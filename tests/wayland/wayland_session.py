@@ -365,6 +365,34 @@ class Compositor:
         return parse_ppm(out)
 
 
+class GameOnACompositor:
+    """The built game as a client of a compositor, in a Wayland-only session of its own (no X
+    server to fall back to, a runtime folder of its own), its output kept; ended if the test
+    leaves it running."""
+
+    def __init__(self, game, base, client_env):
+        runtime = tempfile.mkdtemp(dir=base, prefix="game-")  # mode 0700, ours
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM")}
+        env.update(client_env, XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="wayland")
+        self.log_path = os.path.join(runtime, "game.log")
+        with open(self.log_path, "wb") as log:
+            self.process = subprocess.Popen([game], env=env, stdin=subprocess.DEVNULL, stdout=log,
+                                            stderr=subprocess.STDOUT, preexec_fn=die_with_parent)
+
+    def running(self):
+        return self.process.poll() is None
+
+    def end(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+    def log(self):
+        with open(self.log_path, errors="replace") as f:
+            return f.read()[-3000:]
+
+
 def client_area(node):
     """The window's client area on the output: x, y, width, height."""
     rect, inner = node["rect"], node["window_rect"]
@@ -483,13 +511,7 @@ class NestedCompositor:
 
     def stop(self):
         for process in reversed(self._processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+            x_server.stop(process)
 
     def shot(self):
         """The whole output, as the compositor shows it."""
