@@ -10,19 +10,22 @@ DRAVIK_GAME_PACKAGES=(cmake ninja-build g++ qt6-base-dev libxcb1-dev librsvg2-bi
 # Building the tests and the benchmarks, on top of the game's:
 DRAVIK_TEST_BUILD_PACKAGES=(libgtest-dev libbenchmark-dev valgrind libx11-dev libxtst-dev
     libxdamage-dev)
-# Running the tests: an X server with its monitor tool and its display query, two window managers,
-# the pointer, a headless Wayland compositor with its screenshot tool and the toolkit's Wayland
-# plugin, a dark desktop theme, the package tools (dpkg-buildflags among them) with debhelper and
-# the build-essential set that dpkg-buildpackage takes for granted, lintian and hardening-check, the
-# validators of the menu entry, the metadata, the manual page and the copyright file, the other
-# Traditional Chinese fonts the package offers and the Latin face the font library brings beside
-# them, the accessibility bus with its Python bindings, the bus's X11 launcher (which the game must
-# not set off), the system-call tracer, the shell-script checker and the C++ layout checker.
-DRAVIK_TEST_RUN_PACKAGES=(xvfb x11-xserver-utils x11-utils openbox fluxbox xdotool sway grim
-    qt6-wayland qt6ct dpkg-dev debhelper build-essential file lintian devscripts
-    desktop-file-utils appstream man-db python3-debian fonts-arphic-uming fonts-arphic-ukai
-    fonts-dejavu-core dbus dbus-x11 at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0 strace
-    shellcheck clang-format)
+# Running the tests: an X server with its monitor tool and its display query, three window
+# managers, the pointer, a headless Wayland compositor with its screenshot tool, three more that
+# leave the title bars to the program (weston with its debug tool, mutter, and cage with the
+# Xwayland that Debian 12's will not start without, though no X client ever asks it to run it) and
+# the toolkit's Wayland plugin, a dark desktop theme, the package tools (dpkg-buildflags among them)
+# with debhelper and the build-essential set that dpkg-buildpackage takes for granted, lintian and
+# hardening-check, the validators of the menu entry, the metadata, the manual page and the copyright
+# file, the other Traditional Chinese fonts the package offers and the Latin face the font library
+# brings beside them, the locales' sources the font test builds the players' locales from, the
+# accessibility bus with its Python bindings, the bus's X11 launcher (which the game must not set
+# off), the system-call tracer, the shell-script checker and the C++ layout checker.
+DRAVIK_TEST_RUN_PACKAGES=(xvfb x11-xserver-utils x11-utils openbox fluxbox icewm xdotool sway grim
+    weston mutter cage xwayland qt6-wayland qt6ct dpkg-dev debhelper build-essential file lintian
+    devscripts desktop-file-utils appstream man-db python3-debian fonts-arphic-uming
+    fonts-arphic-ukai fonts-dejavu-core locales dbus dbus-x11 at-spi2-core python3 python3-pyatspi
+    gir1.2-atspi-2.0 strace shellcheck clang-format)
 # Making the Debian packages (scripts/package-debian): the source package's tools first, as the
 # build itself gets nothing but the build dependencies that debian/control names; then the
 # checkers (lintian, hardening-check, autopkgtest), and the one that shows how two builds differ

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "support/form_fixture.h"
 
@@ -51,61 +52,86 @@ TEST_P(ReadOnlyBox, KeepsItsTextAndTheGameStillWritesIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryRoute, ReadOnlyBox,
-    testing::Values(
-        Route{"Typing", [](TEdit* box) { QTest::keyClicks(box, QStringLiteral("9")); }},
-        Route{"Deleting",
-              [](TEdit* box) {
-                  QTest::keyClick(box, Qt::Key_End);
-                  QTest::keyClick(box, Qt::Key_Backspace);
-                  QTest::keyClick(box, Qt::Key_Home);
-                  QTest::keyClick(box, Qt::Key_Delete);
-              }},
-        Route{"PastingAndCutting",
-              [](TEdit* box) {
-                  QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-                  box->selectAll();
-                  QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
-                  box->paste();
-                  box->cut();
-              }},
-        Route{"UndoingAndDeletingBySelection",
-              [](TEdit* box) {
-                  box->selectAll();
-                  box->del();
-                  box->undo();
-                  box->redo();
-              }},
-        Route{"InputMethod",
-              [](TEdit* box) {
-                  QInputMethodEvent commit;
-                  commit.setCommitString(QStringLiteral("8"));
-                  QApplication::sendEvent(box, &commit);
-              }},
-        Route{"DragAndDrop",
-              [](TEdit* box) {
-                  QMimeData data;
-                  data.setText(QStringLiteral("3"));
-                  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
-                  QApplication::sendEvent(box, &enter);
-                  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
-                  QApplication::sendEvent(box, &drop);
-              }},
-        Route{"AssistiveClientEditing",
-              [](TEdit* box) {
-                  QAccessibleEditableTextInterface* text = Accessible(box)->editableTextInterface();
-                  ASSERT_NE(text, nullptr);
-                  text->replaceText(0, static_cast<int>(box->Text().size()), QStringLiteral("1"));
-                  text->insertText(0, QStringLiteral("2"));
-                  text->deleteText(0, 1);
-              }},
-        Route{"AssistiveClientSettingTheValue",
-              [](TEdit* box) {
-                  Accessible(box)->setText(QAccessible::Value, QStringLiteral("50"));
-                  Accessible(box)->setText(QAccessible::Value, QString());
-              }}),
+    testing::Values(Route{"Typing", [](TEdit* box) { QTest::keyClicks(box, QStringLiteral("9")); }},
+                    Route{"Deleting",
+                          [](TEdit* box) {
+                              QTest::keyClick(box, Qt::Key_End);
+                              QTest::keyClick(box, Qt::Key_Backspace);
+                              QTest::keyClick(box, Qt::Key_Home);
+                              QTest::keyClick(box, Qt::Key_Delete);
+                          }},
+                    Route{"PastingAndCutting",
+                          [](TEdit* box) {
+                              QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+                              box->selectAll();
+                              QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+                              box->paste();
+                              box->cut();
+                          }},
+                    Route{"UndoingAndDeletingBySelection",
+                          [](TEdit* box) {
+                              box->selectAll();
+                              box->del();
+                              box->undo();
+                              box->redo();
+                          }},
+                    Route{"InputMethod",
+                          [](TEdit* box) {
+                              QInputMethodEvent commit;
+                              commit.setCommitString(QStringLiteral("8"));
+                              QApplication::sendEvent(box, &commit);
+                          }},
+                    Route{"DragAndDrop",
+                          [](TEdit* box) {
+                              QMimeData data;
+                              data.setText(QStringLiteral("3"));
+                              QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data,
+                                                    Qt::LeftButton, {});
+                              QApplication::sendEvent(box, &enter);
+                              QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton,
+                                              {});
+                              QApplication::sendEvent(box, &drop);
+                          }},
+                    Route{"AssistiveClientEditing",
+                          [](TEdit* box) {
+                              // A read-only box offers no editing at all.
+                              EXPECT_EQ(Accessible(box)->editableTextInterface(), nullptr);
+                          }},
+                    Route{"AssistiveClientSettingTheValue",
+                          [](TEdit* box) {
+                              Accessible(box)->setText(QAccessible::Value, QStringLiteral("50"));
+                              Accessible(box)->setText(QAccessible::Value, QString());
+                          }}),
     [](const testing::TestParamInfo<Route>& info) { return info.param.name; });
 
 using ControlRules = FormTest;
+
+// To an assistive client, an edit box is editable text while it is editable, and read-only text
+// with nothing to edit it by once it is read-only, as the counters are.
+TEST_F(ControlRules, AnEditBoxIsEditableToAnAssistiveClientJustWhileItIsEditable) {
+    TEdit box(form->pnl3, QStringLiteral("51"));
+    const auto states = [&] {
+        const QAccessible::State state = Accessible(&box)->state();
+        return std::pair(bool(state.editable), bool(state.readOnly));
+    };
+    EXPECT_EQ(states(), std::pair(true, false));
+    QAccessibleEditableTextInterface* editing = Accessible(&box)->editableTextInterface();
+    ASSERT_NE(editing, nullptr);
+    editing->insertText(2, QStringLiteral("0"));
+    EXPECT_EQ(box.Text(), QStringLiteral("510"));
+    Accessible(&box)->setText(QAccessible::Value, QStringLiteral("7"));
+    EXPECT_EQ(box.Text(), QStringLiteral("7"));
+
+    box.SetReadOnly(true);
+    EXPECT_EQ(states(), std::pair(false, true));
+    EXPECT_EQ(Accessible(&box)->editableTextInterface(), nullptr);
+    QAccessibleTextInterface* text = Accessible(&box)->textInterface();
+    ASSERT_NE(text, nullptr) << "the box's text can no longer be read";
+    EXPECT_EQ(text->text(0, text->characterCount()), QStringLiteral("7"));
+    for (TEdit* counter : {form->edt2, form->edt3})
+        EXPECT_TRUE(Accessible(counter)->state().readOnly &&
+                    !Accessible(counter)->state().editable);
+}
 
 TEST_F(ControlRules, TheHiddenButtonIsNoPartOfTheAccessibleTreeAndDoesNothing) {
     ShowForm();

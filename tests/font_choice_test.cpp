@@ -1,5 +1,6 @@
-// The built game on systems with one choice of fonts each, as a player's system may be: each run
-// sees only the font files the test lends it, through a font configuration of the test's own.
+// The built game on systems with one choice of fonts each, as a player's system may be, and in the
+// players' locales: each run sees only the font files the test lends it, through a font
+// configuration of the test's own, and the locales the test builds for it.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
@@ -73,13 +74,42 @@ private:
     std::vector<std::string> missing_;
 };
 
+// The locales of the players, built from the system's locale sources (Debian's locales package)
+// into a folder of the test's own, as a system that has them installed would have them.
+class BuiltLocales {
+public:
+    explicit BuiltLocales(const std::vector<std::string>& names)
+        : folder_(fs::path(testing::TempDir()) / ("dravik-locales-" + std::to_string(getpid()))) {
+        fs::create_directories(folder_);
+        for (const std::string& name : names) {
+            if (name == "C") continue;  // built into the C library
+            const std::string source = name.substr(0, name.find('.'));
+            if (!RunCommand({"localedef", "-i", source, "-f", "UTF-8", (folder_ / name).string()}))
+                failed_.push_back(name);
+        }
+    }
+    ~BuiltLocales() { fs::remove_all(folder_); }
+    BuiltLocales(const BuiltLocales&) = delete;
+    BuiltLocales& operator=(const BuiltLocales&) = delete;
+
+    const std::vector<std::string>& Failed() const { return failed_; }
+    // The settings that put a program in the locale, and in nothing the test runs under.
+    std::vector<std::string> Environment(const std::string& name) const {
+        return {"LOCPATH=" + folder_.string(), "LANG=" + name, "LC_ALL=", "LANGUAGE="};
+    }
+
+private:
+    fs::path folder_;
+    std::vector<std::string> failed_;
+};
+
 // The game in a font room, its standard error kept in the room.
 class GameInARoom {
 public:
-    GameInARoom(X11Session& x, const FontRoom& room)
+    GameInARoom(X11Session& x, const FontRoom& room, std::vector<std::string> environment = {})
         : x_(x),
           game_({"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"", DRAVIK_EXECUTABLE, room.ErrorLog()},
-                {{}, {}, room.Environment()}),
+                {{}, {}, Joined(room.Environment(), environment)}),
           log_(room.ErrorLog()) {}
 
     bool Shown() {
@@ -99,6 +129,12 @@ public:
     }
 
 private:
+    static std::vector<std::string> Joined(std::vector<std::string> first,
+                                           const std::vector<std::string>& second) {
+        first.insert(first.end(), second.begin(), second.end());
+        return first;
+    }
+
     X11Session& x_;
     GameProcess game_;
     std::string log_;
@@ -136,38 +172,68 @@ Ink FoundCount(const Screenshot& shot) {
     const Box box = Within(Pnl3, Edt3);
     return TextInk(shot, box.x, box.y, box.width, box.height);
 }
+// Every pixel of both counter boxes, frames included.
+std::vector<std::uint32_t> Counts(const Screenshot& shot) {
+    std::vector<std::uint32_t> pixels;
+    for (const Box& box : {Within(Pnl3, Edt2), Within(Pnl3, Edt3)})
+        for (int y = box.y; y < box.y + box.height; ++y)
+            for (int x = box.x; x < box.x + box.width; ++x) pixels.push_back(shot.at(x, y));
+    return pixels;
+}
 
 // Debian's font library always brings a Latin face of its own beside whatever else is installed.
 const std::string LatinFace = "DejaVu Sans";
 
-TEST(FontChoice, TheCountsLookTheSameWhicheverChineseFaceTheSystemHas) {
+const std::vector<std::string> NothingSaid;
+
+// What the toolkit says of the C locale as it takes C.UTF-8 instead, where it would otherwise read
+// text as ASCII: Qt 6.8 says so, Qt 6.4 said nothing.
+std::vector<std::string> ToolkitOnTheCLocale() {
+    if (!DRAVIK_TOOLKIT_NOTES_THE_C_LOCALE) return NothingSaid;
+    return {"Detected locale \"C\" with character encoding \"ANSI_X3.4-1968\", which is not UTF-8.",
+            "Qt depends on a UTF-8 locale, and has switched to \"C.UTF-8\" instead.",
+            "If this causes problems, reconfigure your locale. See the locale(1) manual",
+            "for more information."};
+}
+
+// The same digits at the same place, pixel for pixel, whichever Chinese face is installed and in
+// whichever locale the player runs the game, and never small or faint.
+TEST(FontChoice, TheCountsLookTheSameInEveryLocaleWhicheverChineseFaceTheSystemHas) {
     X11Session x;
     ASSERT_TRUE(x.ParkPointer());
-    std::optional<Ink> noto;
+    const std::vector<std::string> localeNames = {"C", "C.UTF-8", "en_US.UTF-8", "zh_TW.UTF-8",
+                                                  "zh_CN.UTF-8"};
+    const BuiltLocales locales(localeNames);
+    ASSERT_TRUE(locales.Failed().empty()) << testing::PrintToString(locales.Failed())
+                                          << " could not be built: run the README's test command";
+    std::string firstRun;
+    std::vector<std::uint32_t> first;
+    Ink firstInk;
     for (const std::string chinese : {"Noto Sans CJK TC", "AR PL UMing TW", "AR PL UKai TW"}) {
         FontRoom room({chinese, LatinFace});
         ASSERT_TRUE(room.Missing().empty()) << testing::PrintToString(room.Missing())
                                             << " is not installed: run the README's test command";
-        GameInARoom game(x, room);
-        ASSERT_TRUE(game.Shown()) << chinese << ": the board was never painted";
-        const Screenshot shot = game.Shot();
-        const Ink mines = MineCount(shot), found = FoundCount(shot);
-        EXPECT_GE(mines.Height(), 7) << chinese << ": \"51\" is shrunken";
-        EXPECT_LT(mines.darkest, 60) << chinese << ": \"51\" is faint";
-        EXPECT_LT(found.darkest, 60) << chinese << ": \"0\" is faint";
-        if (!noto) {
-            noto = mines;
-        } else {
-            EXPECT_LE(std::abs(mines.Height() - noto->Height()), 1)
-                << chinese << ": \"51\" is " << mines.Height() << " pixels high, with Noto "
-                << noto->Height();
+        for (const std::string& locale : localeNames) {
+            const std::string run = chinese + " under " + locale;
+            GameInARoom game(x, room, locales.Environment(locale));
+            ASSERT_TRUE(game.Shown()) << run << ": the board was never painted";
+            const Screenshot shot = game.Shot();
+            const Ink mines = MineCount(shot), found = FoundCount(shot);
+            EXPECT_GE(mines.Height(), 7) << run << ": \"51\" is shrunken";
+            EXPECT_LT(mines.darkest, 60) << run << ": \"51\" is faint";
+            EXPECT_LT(found.darkest, 60) << run << ": \"0\" is faint";
+            if (firstRun.empty()) {
+                firstRun = run, first = Counts(shot), firstInk = mines;
+            } else {
+                EXPECT_EQ(Counts(shot), first)
+                    << run << " draws the counts unlike " << firstRun << ": \"51\" on rows "
+                    << mines.top << " to " << mines.bottom << ", there " << firstInk.top << " to "
+                    << firstInk.bottom;
+            }
+            x.CloseBox(game.Handle());
+            EXPECT_EQ(game.Process().WaitForExit(20s), 0) << run;
+            EXPECT_EQ(game.Said(), locale == "C" ? ToolkitOnTheCLocale() : NothingSaid) << run;
         }
-        EXPECT_LE(std::abs(found.Height() - noto->Height()), 1)
-            << chinese << ": \"0\" is " << found.Height() << " pixels high, \"51\" with Noto "
-            << noto->Height();
-        x.CloseBox(game.Handle());
-        EXPECT_EQ(game.Process().WaitForExit(20s), 0) << chinese;
-        EXPECT_TRUE(game.Said().empty()) << chinese << ": " << testing::PrintToString(game.Said());
     }
 }
 

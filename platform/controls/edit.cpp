@@ -1,6 +1,7 @@
 #include "platform/controls/edit.h"
 
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QStringList>
 
@@ -8,7 +9,7 @@
 #include "platform/controls/palette.h"
 
 TEdit::TEdit(QWidget* parent, const QString& text) : QLineEdit(text, parent), given_(text) {
-    // The box holds a count. Its digits come from the system's face for the window's Latin one,
+    // The box holds a count. Its digits come from a Latin face, the same in every locale,
     // whichever Chinese face follows that in the window's list: the toolkit takes every letter
     // from the first face it finds, and some Chinese faces have small, faint digits. Only the
     // faces are the box's own; the size and the rest follow the window's font.
@@ -32,6 +33,18 @@ TEdit::TEdit(QWidget* parent, const QString& text) : QLineEdit(text, parent), gi
 void TEdit::SetText(const QString& value) {
     given_ = value;
     setText(value);
+}
+
+QRect TEdit::CharacterRect(int offset) const {
+    const QString shown = text();
+    if (offset < 0 || offset >= shown.size()) return {};
+    // The caret is where the text before it ends; the text starts that far to its left.
+    const QFontMetrics metrics = fontMetrics();
+    const QRect caret = cursorRect();
+    const int start = caret.center().x() - metrics.horizontalAdvance(shown.left(cursorPosition()));
+    const QRect character(start + metrics.horizontalAdvance(shown.left(offset)), caret.top(),
+                          metrics.horizontalAdvance(shown.at(offset)), caret.height());
+    return {mapToGlobal(character.topLeft()), character.size()};
 }
 
 void TEdit::contextMenuEvent(QContextMenuEvent* event) {

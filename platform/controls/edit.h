@@ -17,6 +17,8 @@ public:
     QString Text() const { return text(); }
     void SetText(const QString& value);
     void SetReadOnly(bool value) { setReadOnly(value); }
+    // Where a character of the text is on the screen, or an empty rectangle past the text.
+    QRect CharacterRect(int offset) const;
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;

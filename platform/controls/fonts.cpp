@@ -9,6 +9,11 @@ namespace {
 
 const QString DesignedFace = QStringLiteral("MS Sans Serif");
 
+// The Latin faces Debian's font library comes with one of (its package's alternatives), in their
+// order there.
+const QStringList LatinFaces = {"DejaVu Sans", "Bitstream Vera Sans", "Liberation Sans", "Arimo",
+                                "FreeSans",    "Nimbus Sans",         "TeX Gyre Heros"};
+
 QString TraditionalChineseFace() {
     // In order of preference; the Debian package offers the same faces as alternatives.
     static const QStringList preferred = QString::fromUtf8(DRAVIK_CHINESE_FACES).split(u'|');
@@ -57,5 +62,10 @@ QFont FormFont(int pixelHeight) {
 }
 
 QString LatinFace(const QFont& font) {
+    // The font library would match the window's Latin face for the player's language: under
+    // zh_TW a Chinese face, whose digits sit lower, or with AR PL UMing alone a small, faint serif.
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& face : LatinFaces)
+        if (installed.contains(face)) return face;
     return QFontInfo(QFont(font.families().value(0, font.family()))).family();
 }

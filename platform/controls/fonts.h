@@ -8,6 +8,7 @@
 // has those, it says once on standard error which package brings one.
 QFont FormFont(int pixelHeight);
 
-// The face the system gives for the font's first, Latin face; empty where there is no font at
-// all.
+// A face for the font's first, Latin face, the same in every locale: the first installed of the
+// Latin faces the system's font library comes with, else the face that library gives for it;
+// empty where there is no font at all.
 QString LatinFace(const QFont& font);

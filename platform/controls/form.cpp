@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <chrono>
 #include <utility>
 
 #include "platform/controls/accessibility.h"
@@ -19,6 +20,11 @@
 namespace {
 
 TForm* mainForm = nullptr;
+
+// How long a screen change takes to be through: the toolkit tells of a screen's new size before
+// the rest, the window manager moves the windows that went off a screen, and tells of the new
+// free area last.
+constexpr std::chrono::milliseconds ScreenChangeSettles{200};
 
 // What a player does to a window, as opposed to what the window system does to it.
 bool IsInput(QEvent::Type type) {
@@ -60,6 +66,14 @@ TForm::TForm() : QWidget(nullptr) {
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
         if (focused && focused == windowHandle()) bringBoxForward();
     });
+    // A screen that shrinks or goes away may leave the window out of reach: once the change is
+    // through, the window is fitted again.
+    screenChange_.setSingleShot(true);
+    screenChange_.setInterval(ScreenChangeSettles);
+    connect(&screenChange_, &QTimer::timeout, this, &TForm::fitAfterScreenChange);
+    for (QScreen* screen : QGuiApplication::screens()) watchScreen(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, &TForm::watchScreen);
+    connect(qApp, &QGuiApplication::screenRemoved, &screenChange_, qOverload<>(&QTimer::start));
     RegisterAccessibleRoles();
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
@@ -113,6 +127,20 @@ void TForm::placeAsItOpens(QEvent::Type happened) {
         opening_ = Opening::Placed;
 }
 
+void TForm::watchScreen(QScreen* screen) {
+    for (const auto change : {&QScreen::geometryChanged, &QScreen::availableGeometryChanged})
+        connect(screen, change, &screenChange_, qOverload<>(&QTimer::start));
+}
+
+void TForm::fitAfterScreenChange() {
+    // Fitted as at opening, by the least move into the free area of the screen it is on now;
+    // where it still fits, it stays. A window that fills its screen is the window system's to fit.
+    if (!isVisible() ||
+        windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    KeepOnItsScreen(*this);
+}
+
 void TForm::showEvent(QShowEvent* event) {
     // The native window exists by now but is not yet exposed, so no paint request is missed.
     if (!watching_ && windowHandle()) {
@@ -122,6 +150,8 @@ void TForm::showEvent(QShowEvent* event) {
         // pixels wide. Counted from nothing, the step does no harm.
         windowHandle()->setBaseSize(QSize(0, 0));
         windowHandle()->installEventFilter(this);
+        connect(windowHandle(), &QWindow::screenChanged, &screenChange_,
+                qOverload<>(&QTimer::start));
     }
     QWidget::showEvent(event);
 }
@@ -179,6 +209,9 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
                 break;
             case QEvent::Move:
                 placeAsItOpens(QEvent::Move);
+                // The window manager moving the window off a screen that went is part of the
+                // change.
+                if (screenChange_.isActive()) screenChange_.start();
                 break;
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonRelease:

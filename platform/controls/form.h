@@ -4,19 +4,22 @@
 #include <QList>
 #include <QPointer>
 #include <QSize>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 
 #include "platform/controls/mouse.h"
 
 class QDialog;
+class QScreen;
 class TImage;
 
 // A top-level window. OnPaint runs only when the window system asks for the window to be drawn
 // (first show, uncovering, restoring), never because a child repainted itself. Its colours are
 // the layout's whatever the desktop's theme, and it keeps its size in logical pixels when it
 // moves to a screen of another scale. It opens where it was put if the whole of it fits on that
-// screen, else as near there as it does fit.
+// screen, else as near there as it does fit; when a screen shrinks or goes away and it no longer
+// fits on the screen it is then on, it moves as little as it must to fit there again.
 //
 // While it shows a box of its own, no input reaches its controls by any route, and a click on it
 // brings the box forward; its close box still ends the program, closing the box first. The
@@ -53,6 +56,8 @@ protected:
 
 private:
     void bringBoxForward();
+    void watchScreen(QScreen* screen);
+    void fitAfterScreenChange();
 
     QList<QPointer<TImage>> images_;  // an image gone is left out
     bool watching_ = false;           // the native window's events, from the first show
@@ -64,5 +69,6 @@ private:
     // the first exposure, by when the window manager has framed it; and, if its frame was not
     // known yet, once more at the move that follows. In that order.
     enum class Opening { NotShown, Framing, LateFrame, Placed } opening_ = Opening::NotShown;
+    QTimer screenChange_;  // runs from each step of a screen change until the change is through
     void placeAsItOpens(QEvent::Type happened);
 };

@@ -41,8 +41,14 @@ void KeepOnItsScreen(QWidget& window) {
     frame.adjust(-leeway, -leeway, leeway, leeway);
     const QPoint place = PlaceInside(frame, screen->availableGeometry()) + QPoint(leeway, leeway);
     if (place == framed.topLeft()) return;
-    if (native)
+    const QMargins margins = native ? native->frameMargins() : QMargins();
+    if (!native)
+        window.move(place);
+    else if (margins.isNull())
         native->setFramePosition(place);
     else
-        window.move(place);
+        // By the window inside the frame once the frame is known: the toolkit then knows where
+        // the frame is going at once, rather than taking the frame's place for the window's until
+        // the window manager has moved it.
+        native->setPosition(place + QPoint(margins.left(), margins.top()));
 }

@@ -12,6 +12,7 @@
 #include "platform/runtime/no_window.h"
 #include "platform/runtime/screen_fit.h"
 #include "platform/runtime/session.h"
+#include "platform/runtime/task_bar_label.h"
 #include "platform/runtime/translations.h"
 
 namespace {
@@ -44,17 +45,19 @@ void HoldStartupMessage(QtMsgType type, const QMessageLogContext& context, const
 
 }  // namespace
 
-bool TApplication::ScreenCheck::eventFilter(QObject* watched, QEvent* event) {
+bool TApplication::FirstWindow::eventFilter(QObject* watched, QEvent* event) {
     // The first window to be shown is measured before it is mapped and painted: at a scale no
     // screen can show it at, the program ends there, before the toolkit allocates its pixels.
+    // Otherwise it is the program's window in the task bar, labelled as such before it is mapped.
     if (event->type() != QEvent::Show) return false;
-    const auto* widget = qobject_cast<QWidget*>(watched);
+    auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || !widget->isWindow()) return false;
     qApp->removeEventFilter(this);
     if (const auto why = WhyNoScreenFits(widget->size())) {
         SayNoWindow(*why);
         std::_Exit(1);
     }
+    LabelTaskBarEntry(*widget);
     return false;
 }
 
@@ -73,7 +76,7 @@ TApplication::TApplication(int& argc, char** argv) {
                                              m.category.constData()),
                           m.text);
     held.clear();
-    qApp->installEventFilter(&screenCheck_);
+    qApp->installEventFilter(&firstWindow_);
     LoadToolkitTranslations(toolkitTexts_);
 }
 

@@ -12,7 +12,9 @@ public:
     // Starts the toolkit for a game that keeps nothing between runs: it launches no message bus
     // and makes no runtime folder of its own. Where no window can be shown at all (no display,
     // an unreachable one, no platform plugin, or a scale at which the first window shown would fit
-    // no screen), it says in one line what is missing and ends the program with status 1.
+    // no screen), it says in one line what is missing and ends the program with status 1. The
+    // first window shown is the program's window in the task bar, labelled with the application
+    // title.
     TApplication(int& argc, char** argv);
     ~TApplication();
     TApplication(const TApplication&) = delete;
@@ -22,12 +24,13 @@ public:
     int Run();
 
 private:
-    class ScreenCheck : public QObject {
+    // Checks the first window shown against the screens, and labels its task-bar entry.
+    class FirstWindow : public QObject {
     protected:
         bool eventFilter(QObject* watched, QEvent* event) override;
     };
 
     std::unique_ptr<QApplication> toolkit_;
-    ScreenCheck screenCheck_;
+    FirstWindow firstWindow_;
     QTranslator toolkitTexts_;
 };

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QWidget>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -26,6 +27,8 @@ enum AtomName {
     TypeDialog,
     State,
     StateModal,
+    StateSkipTaskbar,
+    MotifHints,
     Atoms
 };
 constexpr std::array<const char*, Atoms> AtomNames = {"_NET_SUPPORTING_WM_CHECK",
@@ -35,7 +38,15 @@ constexpr std::array<const char*, Atoms> AtomNames = {"_NET_SUPPORTING_WM_CHECK"
                                                       "_NET_WM_WINDOW_TYPE_TOOLBAR",
                                                       "_NET_WM_WINDOW_TYPE_DIALOG",
                                                       "_NET_WM_STATE",
-                                                      "_NET_WM_STATE_MODAL"};
+                                                      "_NET_WM_STATE_MODAL",
+                                                      "_NET_WM_STATE_SKIP_TASKBAR",
+                                                      "_MOTIF_WM_HINTS"};
+
+// _MOTIF_WM_HINTS: which of its fields count, what the window manager may do to the window, and
+// what its frame shows.
+constexpr std::uint32_t MotifFunctionsGiven = 1, MotifDecorationsGiven = 2;
+constexpr std::uint32_t MotifMove = 4, MotifClose = 32;
+constexpr std::uint32_t MotifBorder = 2, MotifTitle = 8, MotifMenu = 16;
 
 // One window's property, or nothing.
 ReplyPtr<xcb_get_property_reply_t> Property(xcb_connection_t* c, xcb_window_t window,
@@ -65,7 +76,7 @@ void DescribeBoxToWindowManager(QWidget& box) {
         return;
     xcb_connection_t* c = x11->connection();
     const auto window = static_cast<xcb_window_t>(box.winId());
-    // Every question goes out before the first answer is awaited: one round trip, not seven.
+    // Every question goes out before the first answer is awaited: one round trip, not nine.
     std::array<xcb_intern_atom_cookie_t, Atoms> cookies{};
     for (std::size_t i = 0; i < Atoms; ++i)
         cookies[i] = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(AtomNames[i])),
@@ -78,10 +89,19 @@ void DescribeBoxToWindowManager(QWidget& box) {
         atom[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     }
     // Modal to the window manager as to the player: the window keeps its input from its controls
-    // itself, so the toolkit, which marks only the windows it blocks for, would not say so. The
-    // toolkit adds its own states to these as it maps the box.
-    xcb_change_property(c, XCB_PROP_MODE_APPEND, window, atom[State], XCB_ATOM_ATOM, 32, 1,
-                        &atom[StateModal]);
+    // itself, so the toolkit, which marks only the windows it blocks for, would not say so. Part
+    // of the window it blocks, so no task-bar entry of its own, from which it could be brought
+    // back alone. The toolkit adds its own states to these as it maps the box.
+    const std::array<xcb_atom_t, 2> states = {atom[StateModal], atom[StateSkipTaskbar]};
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, window, atom[State], XCB_ATOM_ATOM, 32,
+                        states.size(), states.data());
+    // It may be moved and closed, nothing else: the toolkit offers resizing to every window, and
+    // some window managers take that as leave to maximise it or make it fill the screen.
+    const std::array<std::uint32_t, 5> motif = {MotifFunctionsGiven | MotifDecorationsGiven,
+                                                MotifMove | MotifClose,
+                                                MotifBorder | MotifTitle | MotifMenu, 0, 0};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atom[MotifHints], atom[MotifHints], 32,
+                        motif.size(), motif.data());
     const ReplyPtr<xcb_get_geometry_reply_t> where(xcb_get_geometry_reply(c, geometry, nullptr));
     if (!where) {
         xcb_flush(c);

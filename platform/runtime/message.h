@@ -13,9 +13,11 @@ class QMessageBox;
 // window keeps the box for its next message; between messages the box has no window.
 void ShowMessage(const QString& Text);
 
-// The box ShowMessage shows: centred on the screen, no icon, one OK button, titled with the
-// application title. It belongs to the main window (a box of it, modal, never minimised on its
-// own), so it must be gone before the main window is.
+// The box ShowMessage shows: centred on the screen at its own size, no icon, one OK button, titled
+// with the application title. It belongs to the main window (a box of it, modal, never minimised
+// on its own), so it must be gone before the main window is. Where the toolkit would draw its
+// title bar, with buttons to minimise and maximise it, the box draws its own; whatever size a
+// window manager or compositor gives it, its content stays where its own size puts it.
 std::unique_ptr<QMessageBox> MakeMessageBox(const QString& Text);
 
 // The program's file name without its directory, cut at the first dot, with its first character

@@ -79,14 +79,18 @@ def message_box(app):
     return next((n for n in walk(app) if n.getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG)), None)
 
 
-def try_editing(frame):
-    """Everything an assistive client can do to change the counter boxes' texts."""
+def check_read_only(frame):
+    """The counter boxes are read-only text to an assistive client: they say so, they do not say
+    they are editable, and they offer no means to edit them."""
     for box in role_nodes(frame, pyatspi.ROLE_TEXT):
-        editable = box.queryEditableText()
-        editable.setTextContents("1")
-        editable.insertText(0, "2", 1)
-        editable.deleteText(0, 1)
-        editable.setTextContents("")
+        states = box.getState()
+        check(states.contains(pyatspi.STATE_READ_ONLY), f"{box.name.rstrip()} is not read-only")
+        check(not states.contains(pyatspi.STATE_EDITABLE), f"{box.name.rstrip()} says it is editable")
+        try:
+            box.queryEditableText()
+        except NotImplementedError:
+            continue
+        sys.exit(f"FAIL: {box.name.rstrip()} offers to edit its text")
 
 
 def main():
@@ -111,11 +115,8 @@ def main():
         check(counters(frame) == {"炸彈總數": "51", "發現數量": "0"}, f"the counters read {counters(frame)}")
         check(any(n.name == "棋盤" for n in nodes), "the board image has no name")
 
-        # The read-only counter boxes refuse an assistive client's edits.
-        try_editing(frame)
-        time.sleep(0.3)  # the edits are asynchronous calls; give the game time to act on them
-        check(counters(frame) == {"炸彈總數": "51", "發現數量": "0"},
-              f"an assistive client changed the counters to {counters(frame)}")
+        # The read-only counter boxes are read-only text, and nothing but text.
+        check_read_only(frame)
 
         # A flag, so that a new deal would show in the found count.
         board = next(n for n in nodes if n.name == "棋盤")
@@ -144,7 +145,6 @@ def main():
         # While the box is open, the window's buttons do nothing, whoever presses them.
         press(named(frame, pyatspi.ROLE_PUSH_BUTTON, "開始"))
         press(named(frame, pyatspi.ROLE_PUSH_BUTTON, "關閉"))
-        try_editing(frame)
         time.sleep(0.5)  # a press clicks 100 ms later
         check(game.poll() is None, "關閉 ended the game under the message box")
         check(frame.getState().contains(pyatspi.STATE_SHOWING), "關閉 hid the window under the message box")

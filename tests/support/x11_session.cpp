@@ -142,7 +142,7 @@ WindowManager::WindowManager(Kind kind, const std::string& display)
         std::filesystem::create_directories(home_ + "/.fluxbox");
         std::ofstream(home_ + "/.fluxbox/overlay") << "background: unset\n";
     }
-    // Fluxbox tells of every setting it takes the default for; neither has anything to say that a
+    // Fluxbox tells of every setting it takes the default for; none has anything to say that a
     // failing test would not show otherwise.
     process_.emplace(argv, GameProcess::Options{home_, {}, {"DISPLAY=" + display}, true});
 }
@@ -157,7 +157,7 @@ bool WindowManager::Ready(X11Session& x, std::chrono::milliseconds timeout) {
         [&] {
             if (x.RootProperty("_NET_SUPPORTING_WM_CHECK").empty()) return false;
             const ScreenRect screen = x.ScreenArea(), work = x.WorkArea();
-            if (kind_ == Fluxbox && work.height >= screen.height) return false;
+            if (kind_ != Openbox && work.height >= screen.height) return false;
             // Openbox names itself before it is done starting, and a window mapped in between
             // is never managed: it stays unmapped. Ready once a window of the test's own is
             // taken in; one dropped like that is replaced by the next try.
@@ -471,6 +471,20 @@ std::vector<unsigned long> X11Session::RootProperty(const char* name) {
     return Property(DefaultRootWindow(display_), name);
 }
 
+std::string X11Session::TextProperty(Window window, const char* name) {
+    const auto bytes = Property(window, name);
+    return {bytes.begin(), bytes.end()};
+}
+
+void X11Session::SetTextProperty(Window window, const char* name, const char* type,
+                                 const std::string& text) {
+    XChangeProperty(display_, window, XInternAtom(display_, name, False),
+                    XInternAtom(display_, type, False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.data()),
+                    static_cast<int>(text.size()));
+    XSync(display_, False);
+}
+
 std::string X11Session::AtomName(unsigned long atom) {
     char* name = XGetAtomName(display_, atom);
     std::string result = name ? name : "";
@@ -494,6 +508,21 @@ std::vector<std::pair<int, int>> X11Session::IconSizes(Window window) {
         i += 2 + static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     }
     return sizes;
+}
+
+void X11Session::AskForState(Window window, const char* state) {
+    constexpr long Add = 1, FromAPager = 2;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = Add;
+    event.xclient.data.l[1] = static_cast<long>(XInternAtom(display_, state, False));
+    event.xclient.data.l[3] = FromAPager;
+    XSendEvent(display_, DefaultRootWindow(display_), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display_, False);
 }
 
 void X11Session::CloseBox(Window window) {

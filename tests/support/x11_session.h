@@ -112,8 +112,16 @@ public:
     // A property holding atoms, windows or numbers, as a list; of the root window if none given.
     std::vector<unsigned long> Property(Window window, const char* name);
     std::vector<unsigned long> RootProperty(const char* name);
+    // A text property, as the bytes it holds.
+    std::string TextProperty(Window window, const char* name);
+    // Sets a text property of a type such as STRING or UTF8_STRING, as its owner would.
+    void SetTextProperty(Window window, const char* name, const char* type,
+                         const std::string& text);
     std::string AtomName(unsigned long atom);
     bool Viewable(Window window);
+    // Asks the window manager to add a state (_NET_WM_STATE_FULLSCREEN, say) to the window, as a
+    // pager or a script does.
+    void AskForState(Window window, const char* state);
     // The sizes of the icons the window carries for task bars, as width x height pairs.
     std::vector<std::pair<int, int>> IconSizes(Window window);
     // The window's client area as the screen shows it, as far as it lies on the screen.
@@ -165,16 +173,18 @@ private:
 // own that goes with it.
 class WindowManager {
 public:
-    enum Kind { Openbox, Fluxbox };
+    enum Kind { Openbox, Fluxbox, Icewm };
     WindowManager(Kind kind, const std::string& display);
     ~WindowManager();
     WindowManager(const WindowManager&) = delete;
     WindowManager& operator=(const WindowManager&) = delete;
 
     // Once it manages windows, a window of the test's own taken in to show it, and has taken its
-    // own strips of the screen (fluxbox's toolbar).
+    // own strips of the screen (fluxbox's toolbar, IceWM's task bar).
     bool Ready(X11Session& x, std::chrono::milliseconds timeout);
-    static const char* Name(Kind kind) { return kind == Openbox ? "openbox" : "fluxbox"; }
+    static const char* Name(Kind kind) {
+        return kind == Openbox ? "openbox" : kind == Fluxbox ? "fluxbox" : "icewm";
+    }
 
 private:
     Kind kind_;

@@ -27,7 +27,7 @@ from board_geometry import (  # noqa: E402
     flag_staff_top, in_client, mine_ring_top, outline_bottom, outline_left, outline_right,
     outline_sides, outline_top, top_left_corner, within)
 from wayland_session import (  # noqa: E402
-    BTN_LEFT, BTN_RIGHT, KEY_ENTER, Compositor, VirtualInput, client_area, die_with_parent,
+    BTN_LEFT, BTN_RIGHT, KEY_ENTER, Compositor, GameOnACompositor, VirtualInput, client_area,
     wait_until)
 
 GAME = APP_ID = None
@@ -82,17 +82,9 @@ class GameOnWayland(unittest.TestCase):
     def setUp(self):
         # The pointer waits in the output's corner, off any window, until a test moves it.
         self.input.move(0, 0)
-        runtime = tempfile.mkdtemp(dir=self.base, prefix="game-")  # mode 0700, ours
-        env = {k: v for k, v in os.environ.items()
-               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM")}
-        # A Wayland-only session: no X server to fall back to.
-        env.update(self.compositor.client_env(), XDG_RUNTIME_DIR=runtime,
-                   QT_QPA_PLATFORM="wayland")
-        self.game_log = os.path.join(runtime, "game.log")
-        with open(self.game_log, "wb") as log:
-            self.game = subprocess.Popen([GAME], env=env, stdin=subprocess.DEVNULL, stdout=log,
-                                         stderr=subprocess.STDOUT, preexec_fn=die_with_parent)
-        self.addCleanup(self.end_game)
+        self.launched = GameOnACompositor(GAME, self.base, self.compositor.client_env())
+        self.game = self.launched.process
+        self.addCleanup(self.launched.end)
         # The window is placed for good once the compositor has put its title bar on it (before
         # that its client area sits a title bar's height higher); then it must be painted, not
         # merely mapped.
@@ -110,14 +102,8 @@ class GameOnWayland(unittest.TestCase):
         print(f"\nthe output at the failure: {path}\nthe game's output:\n{self.log()}",
               file=sys.stderr)
 
-    def end_game(self):
-        if self.game.poll() is None:
-            self.game.kill()
-            self.game.wait()
-
     def log(self):
-        with open(self.game_log, errors="replace") as f:
-            return f.read()[-3000:]
+        return self.launched.log()
 
     def decorated(self, title):
         node = self.compositor.find_window(title, self.game.pid)

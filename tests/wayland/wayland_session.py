@@ -14,15 +14,18 @@ import json
 import os
 import pwd
 import re
+import shutil
 import signal
 import socket
 import struct
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from board_geometry import Colour  # noqa: E402
+import x_server  # noqa: E402
 
 OUTPUT_WIDTH, OUTPUT_HEIGHT = 1024, 768
 
@@ -362,7 +365,269 @@ class Compositor:
         return parse_ppm(out)
 
 
+class GameOnACompositor:
+    """The built game as a client of a compositor, in a Wayland-only session of its own (no X
+    server to fall back to, a runtime folder of its own), its output kept; ended if the test
+    leaves it running."""
+
+    def __init__(self, game, base, client_env):
+        runtime = tempfile.mkdtemp(dir=base, prefix="game-")  # mode 0700, ours
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM")}
+        env.update(client_env, XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="wayland")
+        self.log_path = os.path.join(runtime, "game.log")
+        with open(self.log_path, "wb") as log:
+            self.process = subprocess.Popen([game], env=env, stdin=subprocess.DEVNULL, stdout=log,
+                                            stderr=subprocess.STDOUT, preexec_fn=die_with_parent)
+
+    def running(self):
+        return self.process.poll() is None
+
+    def end(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+    def log(self):
+        with open(self.log_path, errors="replace") as f:
+            return f.read()[-3000:]
+
+
 def client_area(node):
     """The window's client area on the output: x, y, width, height."""
     rect, inner = node["rect"], node["window_rect"]
     return rect["x"] + inner["x"], rect["y"] + inner["y"], inner["width"], inner["height"]
+
+
+# Compositors that run as a window on an X server of the test's own: weston, mutter and cage draw
+# no title bars for their clients, and there the toolkit draws its own. Their outputs are read off
+# the X server's screen, and the test's pointer and keyboard are the X server's, driven through
+# XTest (xdotool).
+
+NESTED_WIDTH, NESTED_HEIGHT = 1024, 768
+
+
+class PrivateXServer:
+    """An X server of the test's own (x_server.py's: on a number no other server holds, ending
+    with the test), with its screen's pixels and its pointer and keyboard."""
+
+    def __init__(self):
+        self._process, self.display = x_server.start()
+        self._x11 = ctypes.CDLL("libX11.so.6")
+        self._x11.XOpenDisplay.restype = ctypes.c_void_p
+        self._x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        self._x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self._x11.XGetImage.restype = ctypes.POINTER(_XImage)
+        self._x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                        ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self._x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self._connection = self._x11.XOpenDisplay(self.display.encode())
+        if not self._connection:
+            self.stop()
+            raise RuntimeError(f"Xvfb on {self.display} does not answer")
+
+    def stop(self):
+        if getattr(self, "_connection", None):
+            self._x11.XCloseDisplay(self._connection)
+            self._connection = None
+        x_server.stop(self._process)
+
+    def capture(self, x, y, width, height):
+        """The screen's pixels in this rectangle."""
+        z_pixmap, all_planes = 2, 0xFFFFFFFF
+        image = self._x11.XGetImage(self._connection, self._x11.XDefaultRootWindow(self._connection),
+                                    x, y, width, height, all_planes, z_pixmap)
+        if not image:
+            raise RuntimeError("the X server gave no picture of its screen")
+        try:
+            stride = image.contents.bytes_per_line
+            raw = ctypes.string_at(image.contents.data, stride * height)
+        finally:
+            image.contents.f.destroy_image(ctypes.cast(image, ctypes.c_void_p))
+        rgb = bytearray(3 * width * height)
+        for row in range(height):
+            line, start = raw[row * stride:row * stride + 4 * width], 3 * width * row
+            # 32-bit pixels, blue first: each one's red, green and blue.
+            for channel, offset in enumerate((2, 1, 0)):
+                rgb[start + channel:start + 3 * width:3] = line[offset::4]
+        return Screenshot(width, height, bytes(rgb))
+
+    def xdotool(self, *arguments):
+        """XTest input on this server, as a mouse and a keyboard give it."""
+        subprocess.run(["xdotool", *arguments], env={**os.environ, "DISPLAY": self.display},
+                       check=True, timeout=10)
+
+
+class _XImageFunctions(ctypes.Structure):
+    _fields_ = [("create_image", ctypes.c_void_p),
+                ("destroy_image", ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p))]
+
+
+class _XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
+                ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int),
+                ("red_mask", ctypes.c_ulong), ("green_mask", ctypes.c_ulong),
+                ("blue_mask", ctypes.c_ulong), ("obdata", ctypes.c_void_p),
+                ("f", _XImageFunctions)]
+
+
+class NestedCompositor:
+    """What the compositors on X share: a runtime folder, the process and its log, and the X
+    server's screen, pointer and keyboard."""
+
+    name = None
+
+    def __init__(self, base, x):
+        self.x = x
+        self.runtime = tempfile.mkdtemp(dir=base, prefix=f"{self.name}-")
+        self.log_path = os.path.join(base, f"{self.name}.log")
+        self._processes = []
+
+    def _start(self, argv, env, user=None):
+        with open(self.log_path, "ab") as log:
+            process = subprocess.Popen(
+                argv, env={"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.runtime,
+                           "XDG_RUNTIME_DIR": self.runtime, "DISPLAY": self.x.display, **env},
+                stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT, cwd=self.runtime,
+                preexec_fn=die_with_parent, user=user.pw_uid if user else None,
+                group=user.pw_gid if user else None, extra_groups=[] if user else None)
+        self._processes.append(process)
+        return process
+
+    def _wait_for_socket(self, path):
+        if not wait_until(lambda: os.path.exists(path) or self._ended(), 20) or self._ended():
+            self.stop()
+            raise RuntimeError(f"{self.name} did not come up; its log: " + self.log())
+
+    def _ended(self):
+        return any(p.poll() is not None for p in self._processes)
+
+    def log(self):
+        with open(self.log_path, errors="replace") as f:
+            return f.read()[-4000:]
+
+    def stop(self):
+        for process in reversed(self._processes):
+            x_server.stop(process)
+
+    def shot(self):
+        """The whole output, as the compositor shows it."""
+        return self.x.capture(0, 0, NESTED_WIDTH, NESTED_HEIGHT)
+
+    def click(self, x, y, button=1):
+        self.move(x, y)
+        self.x.xdotool("click", str(button))
+
+    def move(self, x, y):
+        self.x.xdotool("mousemove", str(x), str(y))
+
+    def keys(self, *held_then_pressed):
+        """Holds the first keys down and presses the last, as a player's shortcut."""
+        *held, pressed = held_then_pressed
+        for key in held:
+            self.x.xdotool("keydown", key)
+        self.x.xdotool("key", pressed)
+        for key in reversed(held):
+            self.x.xdotool("keyup", key)
+
+
+class Weston(NestedCompositor):
+    """weston with its desktop shell on its X11 backend (Debian's weston has no way to feed input
+    to its headless one), with software rendering. Its debug protocol tells where its windows
+    are."""
+
+    name = "weston"
+
+    def __init__(self, base, x):
+        super().__init__(base, x)
+        self.wayland_socket = os.path.join(self.runtime, "wayland-weston")
+        self._start(["weston", "--backend=x11-backend.so", "--use-pixman",
+                     f"--width={NESTED_WIDTH}", f"--height={NESTED_HEIGHT}",
+                     f"--socket={os.path.basename(self.wayland_socket)}", "--idle-time=0",
+                     "--debug"], {})
+        self._wait_for_socket(self.wayland_socket)
+
+    def client_env(self):
+        return {"WAYLAND_DISPLAY": self.wayland_socket, "XDG_RUNTIME_DIR": self.runtime}
+
+    def move(self, x, y):
+        # Its X11 backend takes the pointer's moves as steps from where the X pointer was: from
+        # the screen's corner, where both agree, one step lands on the point.
+        self.x.xdotool("mousemove", "0", "0")
+        self.x.xdotool("mousemove", str(x), str(y))
+
+    def windows(self):
+        """Each of the game's windows on the output: its title, and x, y, width, height."""
+        out = subprocess.run(["weston-debug", "scene-graph"], env={**os.environ, **self.client_env()},
+                             capture_output=True, timeout=10).stdout.decode(errors="replace")
+        found = []
+        for match in re.finditer(r"top-level window '([^']*)'.*?\n\s*position: \((-?\d+), (-?\d+)\)"
+                                 r" -> \((-?\d+), (-?\d+)\)", out):
+            title, x0, y0, x1, y1 = match.group(1), *map(int, match.groups()[1:])
+            found.append({"title": title, "rect": (x0, y0, x1 - x0, y1 - y0)})
+        return found
+
+
+class Mutter(NestedCompositor):
+    """mutter as a Wayland compositor of its own, nested on the X server, with a session bus of its
+    own (it asks for one) and no X server of its own."""
+
+    name = "mutter"
+
+    def __init__(self, base, x):
+        super().__init__(base, x)
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"],
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                               env={"PATH": os.environ.get("PATH", "/usr/bin:/bin")},
+                               preexec_fn=die_with_parent)
+        self._processes.append(bus)
+        address = bus.stdout.readline().decode().strip()
+        if not address:
+            self.stop()
+            raise RuntimeError("the session bus for mutter did not start")
+        self.wayland_socket = os.path.join(self.runtime, "wayland-mutter")
+        self._start(["mutter", "--nested", "--wayland", "--no-x11", "--wayland-display",
+                     os.path.basename(self.wayland_socket)],
+                    {"DBUS_SESSION_BUS_ADDRESS": address,
+                     # The size of its window on the X server, its one output.
+                     "MUTTER_DEBUG_DUMMY_MODE_SPECS": f"{NESTED_WIDTH}x{NESTED_HEIGHT}"})
+        self._wait_for_socket(self.wayland_socket)
+
+    def client_env(self):
+        return {"WAYLAND_DISPLAY": self.wayland_socket, "XDG_RUNTIME_DIR": self.runtime}
+
+
+class Cage(NestedCompositor):
+    """cage, the kiosk compositor, on wlroots' X11 backend with software rendering. It runs the one
+    program it shows itself and refuses to run as root, so under root it runs as 'nobody', and the
+    program with it, from a copy of its own that 'nobody' may run."""
+
+    name = "cage"
+
+    def __init__(self, base, x, program):
+        super().__init__(base, x)
+        user = None
+        if os.geteuid() == 0:
+            user = pwd.getpwnam("nobody")
+            os.chown(self.runtime, user.pw_uid, user.pw_gid)
+            os.chmod(base, 0o711)
+        copy = os.path.join(self.runtime, os.path.basename(program))
+        shutil.copy(program, copy)
+        os.chmod(copy, 0o755)
+        self.program = self._start(
+            ["cage", "--", copy],
+            {"WLR_BACKENDS": "x11", "WLR_RENDERER": "pixman", "QT_QPA_PLATFORM": "wayland"}, user)
+        self.wayland_socket = os.path.join(self.runtime, "wayland-0")
+        self._wait_for_socket(self.wayland_socket)
+
+    def program_pid(self):
+        """The program cage runs, once it does."""
+        try:
+            with open(f"/proc/{self.program.pid}/task/{self.program.pid}/children") as children:
+                pids = children.read().split()
+        except OSError:
+            return None
+        return int(pids[0]) if pids else None
