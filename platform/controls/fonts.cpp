@@ -9,10 +9,9 @@ namespace {
 
 const QString DesignedFace = QStringLiteral("MS Sans Serif");
 
-QString TraditionalChineseFace() {
+QString TraditionalChineseFace(const QStringList& installed) {
     // In order of preference; the Debian package offers the same faces as alternatives.
     static const QStringList preferred = QString::fromUtf8(DRAVIK_CHINESE_FACES).split(u'|');
-    const QStringList installed = QFontDatabase::families();
     for (const QString& face : preferred)
         if (installed.contains(face)) return face;
     return {};
@@ -47,15 +46,22 @@ void SayWhatToInstall(bool noFontAtAll) {
 
 QFont FormFont(int pixelHeight) {
     QFont font(DesignedFace);
-    const QString chinese = TraditionalChineseFace();
-    if (!chinese.isEmpty())
+    const QStringList installed = QFontDatabase::families();
+    const QString chinese = TraditionalChineseFace(installed);
+    // The toolkit takes every glyph it can from the first listed face it has. Where the designed
+    // face is not installed that is the Chinese one, asked for after it or alone; asked for
+    // after a face that is not there, it costs the font library's search for stand-ins for
+    // both, for every script, at start-up.
+    if (!chinese.isEmpty() && installed.contains(DesignedFace))
         font.setFamilies({DesignedFace, chinese});
+    else if (!chinese.isEmpty())
+        font.setFamilies({chinese});
     else if (QFontDatabase::families(QFontDatabase::TraditionalChinese).isEmpty())
-        SayWhatToInstall(LatinFace(font).isEmpty());
+        SayWhatToInstall(LatinFace().isEmpty());
     font.setPixelSize(pixelHeight);
     return font;
 }
 
-QString LatinFace(const QFont& font) {
-    return QFontInfo(QFont(font.families().value(0, font.family()))).family();
+QString LatinFace() {
+    return QFontInfo(QFont(DesignedFace)).family();
 }
