@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr qreal LargestSide = 4096;  // device pixels
+
 class TWindowIconEngine final : public QIconEngine {
 public:
     explicit TWindowIconEngine(const QList<QImage>& sizes) : sizes_(sizes) {
@@ -54,7 +56,11 @@ private:
     // the largest, shrunk smoothly to fit), straight ARGB, marked with the device pixel ratio the
     // toolkit gives what it returns.
     QPixmap at(QSize logical, qreal scale, QIcon::Mode mode, QIcon::State state) {
-        if (mode != QIcon::Normal) return toolkits_.pixmap(logical, scale, mode, state);
+        // A size no screen shows an icon at, or a scale that is no number, is the toolkit's to
+        // make, as are the other modes.
+        const qreal side = std::max(logical.width(), logical.height()) * scale;
+        if (mode != QIcon::Normal || !(side > 0 && side <= LargestSide))
+            return toolkits_.pixmap(logical, scale, mode, state);
         for (const Made& made : made_)
             if (made.size == logical && made.scale == scale) return made.pixmap;
         const QSize device = logical * scale;
