@@ -88,6 +88,7 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
 void TForm1::btnStartClick(TObject* /*Sender*/) {
     edt2->SetReadOnly(true);
     edt3->SetText(QStringLiteral("0"));
+    Lost = false;
     ClearBoom();
     GrawBom();
     // The brush is clear, and so white, here: the solid pass wipes every cell white.

@@ -28,10 +28,13 @@ public:
     TEdit* edt3 = nullptr;  // the found count, as text
     TBoard Board;
     TCellPos LastPos;  // the cell that last got the hover outline
+    // A mine was stepped on in this game. The revealed board looks like one whose every safe cell
+    // was uncovered, so only this tells a lost game from one still open: its flags give no verdict.
+    bool Lost = false;
 
     // Window and button handlers.
     void FormCreate(TObject* Sender);     // deals the first game, before the window shows
-    void btnStartClick(TObject* Sender);  // a new game: count 0, a new deal, every cell wiped white
+    void btnStartClick(TObject* Sender);  // a new game: count 0, not lost, a new deal, wiped white
     void btnCloseClick(TObject* Sender);  // closes the window, and so ends the program
     void btnShowClick(TObject* Sender);   // reveals the board (the button is never visible)
     void FormPaint(TObject* Sender);      // outlines the grid again when the window is exposed

@@ -5,6 +5,7 @@
 void TForm1::CalcStep(TCellPos Pos) {
     const int Num = Board[Pos].Num;
     if (Num == MineValue) {
+        Lost = true;
         ShowWord();
         ShowMessage(QStringLiteral("被炸死囉!!"));
     } else if (Num == 0) {

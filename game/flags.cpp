@@ -20,7 +20,8 @@ void TForm1::DrawFlag(TCellPos Pos) {
     canvas.LineTo(top.X, top.Y + FlagStaffLength);
 
     // Compared as texts: the check runs once, on the flag whose count reads like the mine count.
-    if (edt3->Text() == edt2->Text()) CalcWin();
+    // A lost game was decided by its mine: its flags still count, but bring no verdict.
+    if (edt3->Text() == edt2->Text() && !Lost) CalcWin();
 }
 
 void TForm1::CalcWin() {

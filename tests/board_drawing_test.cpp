@@ -193,6 +193,31 @@ TEST_F(BoardDrawing, ShowWordOutlinesTurnMaroonAfterTheFirstMine) {
     EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(CellMiddle(1, 1).x, CellMiddle(1, 1).y), clSilver);
 }
 
+TEST_F(BoardDrawing, AfterAPlayedGameTheRevealOutlinesEveryCellFromTheFirstMineOnInMaroon) {
+    // The first mine in the reveal's order, column by column, is (2, 3). A flag and a blank area
+    // are played first: most of the board uncovered and outlined in red.
+    SetMines({{2, 3}, {9, 9}, {10, 9}});
+    ReleaseOver({5, 14}, mbRight);
+    ReleaseOver({16, 16}, mbLeft);
+    ASSERT_GT(OpenedCells().size(), 200u);
+    ReleaseOver({2, 3}, mbLeft);
+    ASSERT_EQ(messages, QStringList{QStringLiteral("被炸死囉!!")});
+    // The first mine's ring comes before its neighbours further on, and no outline of its own:
+    // its left and top sides keep the black of the cells before it.
+    const Box mine = CellOutline(2, 3);
+    EXPECT_TRUE(AreaIs(Bitmap(), QRect(mine.x, mine.y + 1, 1, Pitch - 1), clBlack))
+        << "the first mine's left side";
+    EXPECT_TRUE(AreaIs(Bitmap(), QRect(mine.x + 1, mine.y, Pitch - 1, 1), clBlack))
+        << "the first mine's top side";
+    // Every cell after it without a mine, uncovered before the loss or not, is outlined anew.
+    for (int c = 1; c <= Side; ++c)
+        for (int r = 1; r <= Side; ++r) {
+            const bool afterTheFirstMine = c > 2 || (c == 2 && r > 3);
+            if (!afterTheFirstMine || form->Board(c, r).Num == MineValue) continue;
+            ASSERT_TRUE(OutlineIs(Bitmap(), {c, r}, clMaroon)) << "after the loss";
+        }
+}
+
 TEST_F(BoardDrawing, ShowWordVisitsColumnByColumn) {
     // One mine at the top of column 5: every cell of columns 1 to 4 comes before it, so column 1's
     // left edge, drawn by column 1 alone, stays black all the way down.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/canvas/canvas_probe.h"
 #include "support/form_fixture.h"
@@ -90,6 +91,22 @@ TEST_F(CellOpening, ABlankRegionFromTheMiddleStopsAtItsNumberedRim) {
     EXPECT_FALSE(Contains(opened, {1, 1}));
     EXPECT_FALSE(Contains(opened, {8, 1}));
     EXPECT_FALSE(Contains(opened, {16, 16}));
+}
+
+TEST_F(CellOpening, EveryBlankAreaOfDealtBoardsOpensAsAPlainFloodFillDoes) {
+    // Blank areas of every shape the game deals: along the edges, round mines, in the corners.
+    for (std::int64_t moment = 1; moment <= 60; ++moment) {
+        clockTicks = moment;
+        form->btnStartClick(nullptr);
+        for (const TCellPos cell : Mines(form->Board, false)) {
+            if (form->Board[cell].Num != 0 || form->Board[cell].Opened) continue;
+            const TOpenMap expected = OpenAfterUncovering(form->Board, cell);
+            ReleaseOver(cell, mbLeft);
+            ASSERT_TRUE(OpenAsIn(form->Board, expected))
+                << "the deal of moment " << moment << ", opened at (" << cell.Col << ", "
+                << cell.Row << ")";
+        }
+    }
 }
 
 TEST_F(CellOpening, AMineRevealsTheBoardAndSaysSoOnce) {

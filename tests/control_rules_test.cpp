@@ -8,10 +8,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QMetaEnum>
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <string>
 
 #include "support/form_fixture.h"
 
@@ -133,6 +135,31 @@ TEST_F(ControlRules, TheScreenReaderStillReadsEveryCaptionAndBothCounters) {
     EXPECT_EQ(Accessible(form->edt3)->text(QAccessible::Value), QStringLiteral("0"));
     EXPECT_EQ(name(form->btnStart), QStringLiteral("開始"));
     EXPECT_EQ(name(form->btnClose), QStringLiteral("關閉"));
+}
+
+TEST_F(ControlRules, EveryControlHasTheRoleAScreenReaderAnnouncesItAs) {
+    ShowForm();
+    const struct {
+        const char* name;
+        QWidget* control;
+        QAccessible::Role role;
+    } controls[] = {{"Form1", form.get(), QAccessible::Window},
+                    {"pnl1", form->pnl1, QAccessible::Pane},
+                    {"pnl2", form->pnl2, QAccessible::Pane},
+                    {"pnl3", form->pnl3, QAccessible::Pane},
+                    {"img1", form->img1, QAccessible::Graphic},
+                    {"lbl1", form->lbl1, QAccessible::StaticText},
+                    {"lbl2", form->lbl2, QAccessible::StaticText},
+                    {"edt2", form->edt2, QAccessible::EditableText},
+                    {"edt3", form->edt3, QAccessible::EditableText},
+                    {"btnStart", form->btnStart, QAccessible::Button},
+                    {"btnClose", form->btnClose, QAccessible::Button}};
+    const auto name = [](QAccessible::Role role) {
+        return std::string(QMetaEnum::fromType<QAccessible::Role>().valueToKey(role));
+    };
+    for (const auto& c : controls)
+        EXPECT_EQ(name(Accessible(c.control)->role()), name(c.role)) << c.name << "'s role";
+    EXPECT_EQ(Accessible(form->img1)->text(QAccessible::Name).toStdString(), "棋盤");
 }
 
 TEST_F(ControlRules, WhileAMessageIsOpenTheButtonsWaitByEveryRoute) {

@@ -11,14 +11,6 @@ namespace {
 
 using Flags = FormTest;
 
-std::vector<TCellPos> Mines(const TBoard& board, bool mined) {
-    std::vector<TCellPos> cells;
-    for (int c = 1; c <= designed::Side; ++c)
-        for (int r = 1; r <= designed::Side; ++r)
-            if ((board(c, r).Num == MineValue) == mined) cells.push_back({c, r});
-    return cells;
-}
-
 TEST_F(Flags, AFlagCountsAndDrawsABluePennantOnItsStaff) {
     const TCellPos cell{6, 9};
     ReleaseOver(cell, mbRight);
@@ -75,6 +67,24 @@ TEST_F(Flags, StartClearsTheFlagsAndTheCount) {
     // Only the new game's flags count towards the check.
     for (const TCellPos mine : Mines(form->Board, true)) ReleaseOver(mine, mbRight);
     EXPECT_EQ(messages, QStringList{QStringLiteral("您成功了!!")});
+}
+
+TEST_F(Flags, AfterALossTheFlagsCountButBringNoVerdictUntilTheNextGame) {
+    const auto mines = Mines(form->Board, true);
+    ReleaseOver(mines.front(), mbLeft);
+    ASSERT_EQ(messages, QStringList{QStringLiteral("被炸死囉!!")});
+    // The revealed mines are the only cells that still take a click: a flag on each of them.
+    for (const TCellPos mine : mines) ReleaseOver(mine, mbRight);
+    EXPECT_EQ(form->edt3->Text(), QStringLiteral("51"));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("被炸死囉!!")})
+        << "a lost game got a verdict: " << messages.join(u'|').toStdString();
+
+    // The next game judges its flags again.
+    form->btnStart->click();
+    messages.clear();
+    for (const TCellPos mine : Mines(form->Board, true)) ReleaseOver(mine, mbRight);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("您成功了!!")})
+        << "the next game said: " << messages.join(u'|').toStdString();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // A seeded storm of real pointer events through the window system's path, with the game's
-// invariants checked after every single one. DRAVIK_STORM_EVENTS and DRAVIK_STORM_SEED choose the
+// invariants checked after every single one: every opening against a plain flood fill, and the
+// messages, a lost game's flags included. DRAVIK_STORM_EVENTS and DRAVIK_STORM_SEED choose the
 // length and the seed (the soak command runs a million).
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "platform/runtime/conversions.h"
@@ -71,16 +73,26 @@ protected:
         return TCellPos{*col, *row};
     }
 
-    // What the rules say one release shows: the messages it must bring.
-    QStringList ExpectedFrom(Qt::MouseButton button, QPoint at, bool leftPressedOnImage) const {
+    // What the rules say one release does: the messages it must bring, and the cells it leaves
+    // open, in the storm's own record of the board. After a loss no flag brings a verdict.
+    QStringList Release(Qt::MouseButton button, QPoint at, bool leftPressedOnImage) {
         const bool routed =
             imageRect.contains(at) || (button == Qt::LeftButton && leftPressedOnImage);
         const auto cell = CellAt(at);
         if (!routed || !cell || form->Board[*cell].Opened) return {};
-        if (button == Qt::LeftButton && form->Board[*cell].Num == MineValue)
+        if (button == Qt::LeftButton) {
+            if (form->Board[*cell].Num != MineValue) {
+                open = OpenAfterUncovering(form->Board, *cell);
+                return {};
+            }
+            lost = true;
+            for (const TCellPos safe : Mines(form->Board, false))
+                open[safe.Col - 1][safe.Row - 1] = true;
             return {QStringLiteral("被炸死囉!!")};
+        }
         if (button != Qt::RightButton) return {};
-        if (IntToStr(StrToInt(form->edt3->Text()) + 1) != form->edt2->Text()) return {};
+        open[cell->Col - 1][cell->Row - 1] = true;
+        if (lost || IntToStr(StrToInt(form->edt3->Text()) + 1) != form->edt2->Text()) return {};
         int unflagged = StrToInt(form->edt2->Text());
         for (int c = 1; c <= designed::Side; ++c)
             for (int r = 1; r <= designed::Side; ++r)
@@ -97,7 +109,11 @@ protected:
             if (!mayHaveDealt)
                 return testing::AssertionFailure() << "a mine count changed outside a new game";
             deal = now;
+            open = {};
+            lost = false;
         }
+        // Every opening, a blank area's above all, as a plain flood fill has it.
+        if (auto same = OpenAsIn(form->Board, open); !same) return same;
         int flagged = 0;
         for (int c = 1; c <= designed::Side; ++c)
             for (int r = 1; r <= designed::Side; ++r) {
@@ -147,6 +163,8 @@ protected:
 
     QRect imageRect, startRect;
     Nums deal{};
+    TOpenMap open{};    // the cells the rules say are open
+    bool lost = false;  // a mine was stepped on since the last deal
     const unsigned seed = static_cast<unsigned>(EnvNumber("DRAVIK_STORM_SEED", 1));
     std::mt19937 storm{seed};
 };
@@ -182,7 +200,7 @@ TEST_F(InputStorm, NoSequenceOfPointerEventsBreaksTheGame) {
             const Qt::MouseButton button = buttons[Uniform(0, 2)];
             if (!(held & button)) continue;
             at = Uniform(0, 1) ? at : RandomPoint();
-            expected = ExpectedFrom(button, at, leftPressedOnImage);
+            expected = Release(button, at, leftPressedOnImage);
             mayDeal = button == Qt::LeftButton && startRect.contains(at);
             event = "a " + Name(button) + " release at " + Where(at);
             QTest::mouseRelease(window, button, {}, at);
@@ -192,7 +210,7 @@ TEST_F(InputStorm, NoSequenceOfPointerEventsBreaksTheGame) {
             const Qt::MouseButton button = buttons[Uniform(0, 2)];
             at = RandomPoint();
             // Two releases: the second sees what the first did, and only a mine repeats itself.
-            expected = ExpectedFrom(button, at, imageRect.contains(at));
+            expected = Release(button, at, imageRect.contains(at));
             if (expected == QStringList{QStringLiteral("被炸死囉!!")}) expected << expected.first();
             mayDeal = button == Qt::LeftButton && startRect.contains(at);
             event = "a " + Name(button) + " double click at " + Where(at);

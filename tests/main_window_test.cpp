@@ -3,9 +3,11 @@
 
 #include <QApplication>
 #include <QGlyphRun>
+#include <QLineEdit>
 #include <QRawFont>
 #include <QTest>
 #include <QTextLayout>
+#include <algorithm>
 
 #include "support/form_fixture.h"
 #include "support/pixels.h"
@@ -86,7 +88,7 @@ TEST_F(MainWindow, CaptionsTextsAndStates) {
     for (const auto& [name, control] : shown) EXPECT_TRUE(control->isVisible()) << name;
 }
 
-TEST_F(MainWindow, TabOrderRunsThroughTheBoxesThenTheButtons) {
+TEST_F(MainWindow, TabOrderRunsThroughTheBoxesThenTheButtonsAndAClickFocusesAButton) {
     ShowForm();
     TForm1& f = *form;
     form->activateWindow();
@@ -98,19 +100,66 @@ TEST_F(MainWindow, TabOrderRunsThroughTheBoxesThenTheButtons) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), expected) << "the Tab key should lead to " << name;
     }
+    // A click gives a button the focus as the Tab key does.
+    QTest::mouseClick(f.btnStart, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), f.btnStart)
+        << "a click on 開始 left the focus elsewhere";
 }
 
-TEST_F(MainWindow, CountersAreWhiteBoxesAndPanelsHaveARaisedEdge) {
+// A panel's look along the whole of its edges: a one-pixel raised edge, highlight along the top
+// and the left and shadow along the bottom and the right, and just inside it the face, wherever
+// no control of the panel lies over it.
+testing::AssertionResult HasOneRaisedEdge(QWidget* panel) {
+    const QImage shown = panel->grab().toImage();
+    const int w = shown.width(), h = shown.height();
+    const struct {
+        const char* side;
+        QRect line;
+        TColor colour;
+    } edges[] = {{"top", QRect(0, 0, w - 1, 1), clBtnHighlight},
+                 {"left", QRect(0, 0, 1, h - 1), clBtnHighlight},
+                 {"bottom", QRect(0, h - 1, w, 1), clBtnShadow},
+                 {"right", QRect(w - 1, 0, 1, h), clBtnShadow}};
+    for (const auto& edge : edges)
+        if (auto result = AreaIs(shown, edge.line, edge.colour); !result)
+            return result << " on the " << edge.side << " edge";
+    const QRect inside = shown.rect().adjusted(1, 1, -1, -1);
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (y != inside.top() && y != inside.bottom() && x != inside.left() &&
+                x != inside.right())
+                continue;  // the ring just inside the edge
+            if (panel->childAt(x, y)) continue;
+            if (const QRgb found = shown.pixel(x, y) & 0xffffffu; found != clBtnFace)
+                return testing::AssertionFailure()
+                       << "just inside the edge, pixel (" << x << ", " << y << ") is "
+                       << ColourName(found).toStdString() << ", not the face";
+        }
+    return testing::AssertionSuccess();
+}
+
+TEST_F(MainWindow, CountersAreFramedWhiteBoxesAndPanelsHaveOneRaisedEdge) {
     ShowForm();
-    const QImage boxes = form->edt3->grab().toImage();
-    EXPECT_EQ(boxes.pixel(28, 10) & 0xffffffu, clWhite);
-    const QImage panel = form->pnl2->grab().toImage();
-    EXPECT_EQ(panel.pixel(0, 0) & 0xffffffu, clBtnHighlight);
-    EXPECT_EQ(panel.pixel(10, 0) & 0xffffffu, clBtnHighlight);
-    EXPECT_EQ(panel.pixel(0, 20) & 0xffffffu, clBtnHighlight);
-    EXPECT_EQ(panel.pixel(501, 20) & 0xffffffu, clBtnShadow);
-    EXPECT_EQ(panel.pixel(10, 43) & 0xffffffu, clBtnShadow);
-    EXPECT_EQ(panel.pixel(10, 20) & 0xffffffu, clBtnFace);
+    const QImage box = form->edt3->grab().toImage();
+    EXPECT_EQ(box.pixel(28, 10) & 0xffffffu, clWhite);
+    // The counter's frame, the two outer rings of pixels along its sides, is an ordinary edit
+    // box's (at the rounded corners the panel shows through).
+    QLineEdit plain;
+    plain.setPalette(form->edt3->palette());
+    plain.resize(form->edt3->size());
+    const QImage ordinary = plain.grab().toImage();
+    for (int y = 0; y < box.height(); ++y)
+        for (int x = 0; x < box.width(); ++x) {
+            const int across = std::min(x, box.width() - 1 - x);
+            const int down = std::min(y, box.height() - 1 - y);
+            if (std::min(across, down) >= 2 || std::max(across, down) < 3) continue;
+            ASSERT_EQ(ColourName(box.pixel(x, y)).toStdString(),
+                      ColourName(ordinary.pixel(x, y)).toStdString())
+                << "the counter's frame at (" << x << ", " << y << ") is not an edit box's";
+        }
+    const std::pair<const char*, QWidget*> panels[] = {
+        {"pnl1", form->pnl1}, {"pnl2", form->pnl2}, {"pnl3", form->pnl3}};
+    for (const auto& [name, panel] : panels) EXPECT_TRUE(HasOneRaisedEdge(panel)) << name;
 }
 
 TEST_F(MainWindow, CaptionsUseATraditionalChineseFace) {
@@ -139,6 +188,17 @@ TEST_F(MainWindow, TheImageShowsTheBitmapAtItsCornerAndTheCaptionOnlyBeyondIt) {
     EXPECT_EQ(form->pnl3->geometry(), QRect(774, 1, 125, 654));
     EXPECT_EQ(form->img1->geometry(), QRect(1, 1, 773, 654));
     EXPECT_EQ(Bitmap().size(), QSize(Img1.width, Img1.height));  // the bitmap never grows
+
+    // Smaller than designed, too: the image shows what of the bitmap fits.
+    form->resize(300, 200);
+    QApplication::processEvents();
+    EXPECT_EQ(form->size(), QSize(300, 200)) << "the window could not be made smaller";
+    EXPECT_EQ(form->pnl2->geometry(), QRect(0, 156, 300, 44));
+    EXPECT_EQ(form->pnl3->geometry(), QRect(174, 1, 125, 154));
+    EXPECT_EQ(form->img1->geometry(), QRect(1, 1, 173, 154));
+    EXPECT_EQ(Bitmap().size(), QSize(Img1.width, Img1.height));  // nor shrinks
+    form->resize(900, 700);
+    QApplication::processEvents();
 
     const QImage shown = form->pnl1->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(shown.copy(Designed(Img1)), Bitmap());  // still at the top left

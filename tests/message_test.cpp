@@ -32,7 +32,7 @@ TEST(MessageBox, HasTheTextOneOkButtonNoIconAndTheApplicationTitle) {
     EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
     ASSERT_EQ(box->buttons().size(), 1);
     QAbstractButton* ok = box->buttons().first();
-    EXPECT_EQ(ok->text(), QStringLiteral("確定"));  // the toolkit's own text, translated
+    EXPECT_EQ(ok->text().toStdString(), "確定");  // the toolkit's own text, translated
     EXPECT_EQ(box->buttonRole(ok), QMessageBox::AcceptRole);
     EXPECT_EQ(box->defaultButton(), ok);
     EXPECT_EQ(box->escapeButton(), ok);

@@ -1,6 +1,9 @@
 // Emptying the board and dealing mines.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+
 #include "support/form_fixture.h"
 
 namespace {
@@ -8,10 +11,42 @@ namespace {
 using MinePlacement = FormTest;
 
 TEST_F(MinePlacement, EverySeededDealHoldsTheInvariant) {
-    for (unsigned seed = 1; seed <= 300; ++seed) {
-        generator.seed(seed);
+    for (std::int64_t moment = 1; moment <= 300; ++moment) {
+        clockTicks = moment;
         form->btnStartClick(nullptr);
-        ASSERT_TRUE(IsFreshDeal(form->Board, 51)) << "seed " << seed;
+        ASSERT_TRUE(IsFreshDeal(form->Board, 51)) << "dealt at " << moment;
+    }
+}
+
+TEST_F(MinePlacement, EveryGameDealsFromTheMomentItStartsAlone) {
+    const auto dealtAt = [&](std::int64_t moment) {
+        clockTicks = moment;
+        form->btnStartClick(nullptr);
+        return Mines(form->Board);
+    };
+    const auto first = dealtAt(7);
+    const auto second = dealtAt(8);
+    EXPECT_TRUE(second != first) << "games begun at two moments dealt the same board";
+    // Whatever games came before, a game begun at the same moment deals the same board.
+    EXPECT_TRUE(dealtAt(7) == first) << "a deal follows from the games before it";
+}
+
+TEST_F(MinePlacement, DealsSpreadTheirMinesEvenlyOverColumnsAndRows) {
+    // 400 deals, 20,400 mines: 1,275 to a column or a row, give or take 40 or so by chance alone.
+    constexpr int deals = 400;
+    std::array<int, designed::Side> columns{}, rows{};
+    for (std::int64_t moment = 1; moment <= deals; ++moment) {
+        clockTicks = moment;
+        form->btnStartClick(nullptr);
+        for (const TCellPos mine : Mines(form->Board)) {
+            ++columns[mine.Col - 1];
+            ++rows[mine.Row - 1];
+        }
+    }
+    const int mean = deals * 51 / designed::Side;
+    for (int i = 0; i < designed::Side; ++i) {
+        EXPECT_NEAR(columns[i], mean, mean / 5) << "mines in column " << i + 1;
+        EXPECT_NEAR(rows[i], mean, mean / 5) << "mines in row " << i + 1;
     }
 }
 

@@ -2,6 +2,8 @@
 // implicit grab included.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWindow>
 
@@ -165,6 +167,67 @@ TEST_F(MouseRouting, ALeftButtonReleasedOverTheImageCountsWherEverItWasPressed) 
     QTest::mouseRelease(Window(), Qt::LeftButton, {}, OnCell({8, 8}));
     EXPECT_EQ(Ups(), (std::vector<Call>{Over(true, mbLeft, 8, 8)}));
     EXPECT_TRUE(form->Board(8, 8).Opened);
+}
+
+// At a fractional scale the window system gives positions between pixels: at 125 % device x 57
+// is logical 45.6. A position counts for the pixel it lies in, as the cell's pixels are counted.
+TEST_F(MouseRouting, APositionBetweenPixelsCountsForThePixelItLiesIn) {
+    SetMines({});
+    const struct {
+        double x;  // on the board's bitmap
+        int pixel, col;
+    } cases[] = {{45.6, 45, 1}, {45.99, 45, 1},   {46.0, 46, 2},
+                 {46.5, 46, 2}, {344.7, 344, 16}, {25.5, 25, OffBoard}};
+    const QPointF corner = OnImage(0, 0);
+    int row = 1;
+    for (const auto& c : cases) {
+        calls.clear();
+        const QPointF at = corner + QPointF(c.x, designed::CellMiddle(1, row).y + 0.5);
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, at, form->mapToGlobal(at), Qt::RightButton,
+                              type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(Window(), &event);
+        }
+        ASSERT_EQ(Ups().size(), 1u) << "x " << c.x;
+        EXPECT_EQ(Ups().front().x, c.pixel) << "x " << c.x << " reached the board as another pixel";
+        std::vector<int> flagged;
+        for (int col = 1; col <= designed::Side; ++col)
+            if (form->Board(col, row).Flagged) flagged.push_back(col);
+        EXPECT_EQ(flagged, c.col == OffBoard ? std::vector<int>{} : std::vector<int>{c.col})
+            << "the columns flagged by a right click at x " << c.x;
+        ++row;
+    }
+}
+
+// Shift, Ctrl and Alt held down change nothing: the left button still uncovers, the right one
+// still flags, the middle one still does nothing.
+TEST_F(MouseRouting, ModifierKeysChangeNoClick) {
+    // A column of mines between column 2 and column 4: every cell clicked there is a number, which
+    // uncovers alone.
+    SetMines({{3, 1}, {3, 2}, {3, 3}, {3, 4}, {3, 5}, {3, 6}, {3, 7}, {3, 8}});
+    const struct {
+        const char* name;
+        Qt::KeyboardModifiers held;
+    } keys[] = {{"Shift", Qt::ShiftModifier},
+                {"Ctrl", Qt::ControlModifier},
+                {"Alt", Qt::AltModifier},
+                {"Shift and Ctrl", Qt::ShiftModifier | Qt::ControlModifier}};
+    int row = 1;
+    for (const auto& [name, held] : keys) {
+        QTest::mouseClick(Window(), Qt::LeftButton, held, OnCell({2, row}));
+        EXPECT_TRUE(form->Board(2, row).Opened && !form->Board(2, row).Flagged)
+            << "a left click with " << name << " held did not uncover the cell";
+        QTest::mouseClick(Window(), Qt::RightButton, held, OnCell({4, row}));
+        EXPECT_TRUE(form->Board(4, row).Flagged)
+            << "a right click with " << name << " held did not flag the cell";
+        QTest::mouseClick(Window(), Qt::MiddleButton, held, OnCell({2, row + 1}));
+        EXPECT_FALSE(form->Board(2, row + 1).Opened)
+            << "a middle click with " << name << " held changed the cell";
+        row += 2;
+    }
+    EXPECT_EQ(form->edt3->Text(), QStringLiteral("4"));
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(MouseRouting, ADoubleClickIsTwoReleases) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "support/x11_session.h"
@@ -30,7 +31,7 @@ protected:
     // Starts the game, with the pointer parked off its window, and waits for its painted board.
     void Launch() {
         ASSERT_TRUE(x.ParkPointer());
-        game = std::make_unique<GameProcess>(DRAVIK_EXECUTABLE);
+        game = std::make_unique<GameProcess>(program);
         ASSERT_TRUE(game->Running());
         const auto found = x.FindWindow("Dravik", game->Pid(), 30s);
         ASSERT_TRUE(found) << "no window \"Dravik\" appeared";
@@ -59,21 +60,24 @@ protected:
             for (int x = found.x; x <= found.right(); ++x) box.push_back(s.at(x, y));
         return box;
     }
-    // Opens covered cells in turn until one holds a mine (51 of 256 do); the loss's message box.
+    // Opens covered cells in turn until one holds a mine (51 of 256 do): the loss's message box,
+    // found by its title once the revealed board shows the mine's ring.
     std::optional<Window> OpenCellsUntilAMine() {
-        std::optional<Window> box;
-        for (int c = 1; c <= Side && !box; ++c)
-            for (int r = 1; r <= Side && !box; ++r) {
+        for (int c = 1; c <= Side; ++c)
+            for (int r = 1; r <= Side; ++r) {
                 if (BoardPixel(Shot(), CellFill(c, r)) != White) continue;  // already open
                 ClickCell(1, c, r);
+                bool mine = false;
                 WaitUntil(
                     [&] {
-                        return BoardPixel(Shot(), CellFill(c, r)) != White ||
-                               (box = x.FindWindow("dravik", game->Pid(), 0ms)).has_value();
+                        const Screenshot shot = Shot();
+                        mine = BoardPixel(shot, MineRingTop(c, r)) == Maroon;
+                        return mine || BoardPixel(shot, CellFill(c, r)) != White;
                     },
                     5s);
+                if (mine) return x.FindWindow(boxTitle, game->Pid(), 5s);
             }
-        return box;
+        return std::nullopt;
     }
     void CloseWithTheButton() {
         ClickInClient(MiddleOf(Pnl2, BtnClose));  // 關閉
@@ -112,7 +116,7 @@ protected:
         const std::optional<Window> box = OpenCellsUntilAMine();
         if (!box) return mines;
         x.Key(*box, XK_Return);
-        if (!WaitUntil([&] { return !x.FindWindow("dravik", game->Pid(), 0ms); }, 5s)) return mines;
+        if (!WaitUntil([&] { return !x.FindWindow(boxTitle, game->Pid(), 0ms); }, 5s)) return mines;
         const Screenshot revealed = Shot();
         for (int c = 1; c <= Side; ++c)
             for (int r = 1; r <= Side; ++r)
@@ -120,6 +124,8 @@ protected:
         return mines;
     }
 
+    std::string program = DRAVIK_EXECUTABLE;
+    std::string boxTitle = "dravik";  // the program file's name, as the message box shows it
     X11Session x;
     std::unique_ptr<GameProcess> game;
     Window window = 0;
@@ -289,6 +295,32 @@ TEST_F(RealWindow, TheCloseBoxEndsTheGameEvenWhileAMessageIsOpen) {
 
 TEST_F(RealWindow, TheCloseBoxEndsTheGame) {
     CloseWithTheCloseBox();
+}
+
+// A copy of the program under a name of its own, as a player may keep one beside the installed
+// game: its message box is titled by the file's name, cut at the first dot, the first letter as
+// it is and the rest in lower case, whatever the toolkit calls the program.
+class RealWindowOfARenamedCopy : public RealWindow {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(folder);
+        program = folder + "/DRAVIK-2.Game";
+        std::filesystem::copy_file(DRAVIK_EXECUTABLE, program,
+                                   std::filesystem::copy_options::overwrite_existing);
+        boxTitle = "Dravik-2";
+        RealWindow::SetUp();
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    const std::string folder = testing::TempDir() + "dravik-renamed-" + std::to_string(getpid());
+};
+
+TEST_F(RealWindowOfARenamedCopy, TitlesItsMessageBoxByItsFileName) {
+    const std::optional<Window> box = OpenCellsUntilAMine();
+    ASSERT_TRUE(box) << "the loss showed no box titled \"" << boxTitle << "\"";
+    x.Key(*box, XK_Return);
+    ASSERT_TRUE(WaitUntil([&] { return !x.FindWindow(boxTitle, game->Pid(), 0ms); }, 5s));
+    CloseWithTheButton();
 }
 
 // A dark desktop theme, as qt6ct gives it to every toolkit program: the window keeps the layout's

@@ -16,9 +16,10 @@ TEST(Conversions, TextAndNumbers) {
         int value;
     } cases[] = {{"51", 51}, {"0", 0}, {"256", 256}, {"-3", -3}, {"", 0}, {"5x", 0}, {"炸", 0}};
     for (const auto& c : cases) EXPECT_EQ(StrToInt(QString::fromUtf8(c.text)), c.value) << c.text;
-    EXPECT_EQ(IntToStr(0), QStringLiteral("0"));
-    EXPECT_EQ(IntToStr(51), QStringLiteral("51"));
-    EXPECT_EQ(IntToStr(-3), QStringLiteral("-3"));
+    // Plain decimal digits, whatever the locale's own.
+    EXPECT_EQ(IntToStr(0).toStdString(), "0");
+    EXPECT_EQ(IntToStr(51).toStdString(), "51");
+    EXPECT_EQ(IntToStr(-3).toStdString(), "-3");
 }
 
 TEST(RandomNumbers, DrawsCoverTheWholeRangeAndNothingElse) {

@@ -331,7 +331,29 @@ TEST(RealWindowBetweenScreens, KeepsItsLayoutOnAMonitorOfAnotherScale) {
         },
         10s))
         << "back on the 100 % monitor the window is " << w << " x " << h;
-    CloseWithTheButton(window, game);
+
+    // Made larger by the player, it keeps the size it was given on the 200 % monitor too.
+    const int largerWidth = 640, largerHeight = 480;
+    ASSERT_TRUE(RunCommand({"xdotool", "windowsize", std::to_string(window.Id()),
+                            std::to_string(largerWidth), std::to_string(largerHeight)},
+                           {"DISPLAY=" + server.Display()}));
+    const auto sized = [&](int width, int height) {
+        return WaitUntil(
+            [&] {
+                x.WindowSize(window.Id(), w, h);
+                return w == width && h == height;
+            },
+            10s);
+    };
+    ASSERT_TRUE(sized(largerWidth, largerHeight)) << "the window is " << w << " x " << h;
+    x.MoveWindow(window.Id(), 1400, 50);
+    EXPECT_TRUE(sized(2 * largerWidth, 2 * largerHeight))
+        << "on the 200 % monitor the window made " << largerWidth << " x " << largerHeight << " is "
+        << w << " x " << h << " device pixels";
+    x.CloseBox(window.Id());
+    const auto status = game.WaitForExit(20s);
+    ASSERT_TRUE(status) << "the game did not end on its close box";
+    EXPECT_EQ(*status, 0);
 }
 
 // A screen too small for the window at its scale, or not, under a window manager or none.
@@ -408,7 +430,7 @@ TEST_P(RealWindowOnAScreen, OpensAtItsDesignedPlaceOrAsNearAsAllOfItFits) {
         },
         10s))
         << "the board was never painted: " << shot.width << " x " << shot.height
-        << " device pixels seen";
+        << " device pixels seen at a scale of " << small.scale;
 
     // The frame's top-left corner was put at (192, 107) in logical pixels.
     const ScreenRect area = x.WorkArea();
@@ -438,6 +460,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Combine(
         testing::Values(SmallScreen{"At1366x768Percent150", "1366x768x24", 1.5, false},
                         SmallScreen{"At1280x1024With192DpiFonts", "1280x1024x24", 2.0, true},
+                        SmallScreen{"At1280x1024With144DpiFonts", "1280x1024x24", 1.5, true},
                         SmallScreen{"At1280x1024Percent100", "1280x1024x24", 1.0, false},
                         SmallScreen{"SmallerThanTheWindowAt800x600Percent200", "800x600x24", 2.0,
                                     false}),

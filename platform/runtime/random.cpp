@@ -18,7 +18,9 @@ std::mt19937& Generator() {
 
 void Randomize() {
     if (ScopedRandomSource::Current()) return;
-    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+    const std::int64_t ticks = ScopedSeedClock::Current()
+                                   ? ScopedSeedClock::Current()()
+                                   : std::chrono::steady_clock::now().time_since_epoch().count();
     Generator().seed(static_cast<std::uint32_t>(ticks));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -19,4 +20,12 @@ public:
     explicit ScopedRandomSource(Source source) : TScopedSeam(std::move(source)) {}
     // Plays back the given draws in order; running out is an error.
     explicit ScopedRandomSource(std::vector<int> draws);
+};
+
+// Tests give the clock's reading that Randomize seeds the generator from, for as long as one of
+// these lives: the draws are then the generator's own, from a moment the test chose.
+class ScopedSeedClock : public TScopedSeam<ScopedSeedClock, std::int64_t()> {
+public:
+    using Clock = Handler;
+    explicit ScopedSeedClock(Clock clock) : TScopedSeam(std::move(clock)) {}
 };

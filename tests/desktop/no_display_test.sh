@@ -2,7 +2,7 @@
 # Where no window can be shown (no display, an unreachable one, no platform plugin, a platform
 # named by QT_QPA_PLATFORM without its plugin), the game says in one line what is missing, and
 # which Debian package brings it, and exits with status 1: no abort, no core file, no advice to
-# reinstall the game.
+# reinstall the game. A toolkit option on the command line changes none of that.
 # Usage: no_display_test.sh DRAVIK
 # shellcheck source=tests/desktop/checks.sh
 source "$(dirname "$0")/checks.sh"
@@ -42,12 +42,16 @@ libqwayland.so) other_name=libqwayland-generic.so ;;
 esac
 cp "$wayland_plugin" "$work/renamed/plugins/platforms/$other_name"
 
-# Each case: the program, its display settings, and what the one line must say.
+# Each case: the program, its display settings, and what the one line must say; the program's
+# command line, if any, in the array arguments.
+arguments=()
 check() {
     local name=$1 program=$2 expected=$3
     shift 3
     local status=0
-    env -i PATH=/usr/bin:/bin HOME="$work" "$@" "$program" >"$work/out" 2>"$work/err" || status=$?
+    # A game that finds a window after all would run on: it is given 20 seconds.
+    timeout 20 env -i PATH=/usr/bin:/bin HOME="$work" "$@" "$program" "${arguments[@]}" \
+        >"$work/out" 2>"$work/err" || status=$?
     [ "$status" -eq 1 ] || fail "$name: exit status $status, not 1"
     [ "$(wc -l <"$work/err")" -eq 1 ] || { fail "$name: not one line:"; cat "$work/err"; }
     if ! grep -q "^dravik: cannot open the game's window: " "$work/err" ||
@@ -58,6 +62,10 @@ check() {
 }
 
 check "no display" "$game" "neither DISPLAY nor WAYLAND_DISPLAY is set"
+# The game takes no command line: a toolkit option on it changes nothing either.
+arguments=(-platform offscreen)
+check "no display, a platform on the command line" "$game" "neither DISPLAY nor WAYLAND_DISPLAY is set"
+arguments=()
 check "an unreachable X display" "$game" "the X display :987 cannot be reached" DISPLAY=:987
 check "an unreachable Wayland display" "$game" "the Wayland display no-such-display cannot be reached" \
     WAYLAND_DISPLAY=no-such-display XDG_RUNTIME_DIR="$work/runtime"

@@ -1,6 +1,7 @@
 #include "support/form_fixture.h"
 
 #include <QTest>
+#include <vector>
 
 FormTest::FormTest() = default;
 
@@ -48,5 +49,45 @@ testing::AssertionResult IsFreshDeal(const TBoard& board, int mines) {
                        << ", its neighbours hold " << around;
         }
     if (found != mines) return testing::AssertionFailure() << found << " mines, expected " << mines;
+    return testing::AssertionSuccess();
+}
+
+std::vector<TCellPos> Mines(const TBoard& board, bool mined) {
+    std::vector<TCellPos> cells;
+    for (int c = 1; c <= designed::Side; ++c)
+        for (int r = 1; r <= designed::Side; ++r)
+            if ((board(c, r).Num == MineValue) == mined) cells.push_back({c, r});
+    return cells;
+}
+
+TOpenMap OpenAfterUncovering(const TBoard& board, TCellPos cell) {
+    TOpenMap open{};
+    for (int c = 1; c <= designed::Side; ++c)
+        for (int r = 1; r <= designed::Side; ++r) open[c - 1][r - 1] = board(c, r).Opened;
+    open[cell.Col - 1][cell.Row - 1] = true;
+    std::vector<TCellPos> blanks;
+    if (board[cell].Num == 0) blanks.push_back(cell);
+    while (!blanks.empty()) {
+        const TCellPos blank = blanks.back();
+        blanks.pop_back();
+        for (int dc = -1; dc <= 1; ++dc)
+            for (int dr = -1; dr <= 1; ++dr) {
+                const int c = blank.Col + dc, r = blank.Row + dr;
+                if (!IsOnBoard(c, r) || open[c - 1][r - 1]) continue;
+                open[c - 1][r - 1] = true;
+                if (board(c, r).Num == 0) blanks.push_back({c, r});
+            }
+    }
+    return open;
+}
+
+testing::AssertionResult OpenAsIn(const TBoard& board, const TOpenMap& expected) {
+    for (int c = 1; c <= designed::Side; ++c)
+        for (int r = 1; r <= designed::Side; ++r)
+            if (board(c, r).Opened != expected[c - 1][r - 1])
+                return testing::AssertionFailure()
+                       << "cell (" << c << ", " << r << ") is "
+                       << (board(c, r).Opened ? "open" : "covered") << ", expected "
+                       << (expected[c - 1][r - 1] ? "open" : "covered");
     return testing::AssertionSuccess();
 }

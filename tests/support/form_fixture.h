@@ -6,9 +6,10 @@
 #include <QImage>
 #include <QStringList>
 #include <QTimer>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
-#include <random>
 #include <vector>
 
 #include "app/Unit1.h"
@@ -16,7 +17,8 @@
 #include "platform/runtime/random.h"
 #include "support/board_geometry.h"
 
-// A game window with a seeded generator and the messages collected instead of shown.
+// A game window dealt by the game's own generator from a test's clock, with the messages collected
+// instead of shown.
 class FormTest : public testing::Test {
 protected:
     FormTest();
@@ -56,9 +58,11 @@ protected:
     // Replaces the dealt board: every cell empty, then a mine on each given cell, counted.
     void SetMines(std::initializer_list<TCellPos> mines);
 
-    std::mt19937 generator{20261218};
-    ScopedRandomSource random{
-        [this](int n) { return std::uniform_int_distribution<int>(0, n - 1)(generator); }};
+    // The game's own generator, reseeded by every deal from a clock of the test's own that moves
+    // on by one at each reading: every deal is one the shipped game makes, and the same in every
+    // run. A test sets the moment of its next deal here.
+    std::int64_t clockTicks = 20261218;
+    ScopedSeedClock clock{[this] { return clockTicks++; }};
     QStringList messages;
     ScopedMessageSink sink{[this](const QString& text) { messages << text; }};
     std::unique_ptr<TForm1> form = std::make_unique<TForm1>();
@@ -67,3 +71,15 @@ protected:
 // The deal's invariant: exactly `mines` cells hold a mine, every other cell counts its mined
 // neighbours, and no cell is uncovered or flagged.
 testing::AssertionResult IsFreshDeal(const TBoard& board, int mines);
+
+// The cells holding a mine, or with `mined` false those without one, column by column.
+std::vector<TCellPos> Mines(const TBoard& board, bool mined = true);
+
+// Which cells are uncovered or flagged, indexed [Col - 1][Row - 1].
+using TOpenMap = std::array<std::array<bool, designed::Side>, designed::Side>;
+// What uncovering a covered cell without a mine leaves open, by a plain flood fill: the cell, and
+// if it is blank, every cell joined to it through blank cells that were covered, with all their
+// neighbours. A cell open already, a flagged one too, is not gone through.
+TOpenMap OpenAfterUncovering(const TBoard& board, TCellPos cell);
+// The board's open cells are exactly those of the map.
+testing::AssertionResult OpenAsIn(const TBoard& board, const TOpenMap& expected);
