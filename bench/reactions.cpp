@@ -58,9 +58,7 @@ std::pair<TCellPos, int> LargestOpening(const TBoard& board) {
 }  // namespace
 
 BenchGame::BenchGame(TForm1& form)
-    : generator(1),
-      random([this](int n) { return std::uniform_int_distribution<int>(0, n - 1)(generator); }),
-      form(form) {
+    : generator(1), clock([this] { return static_cast<std::int64_t>(generator()); }), form(form) {
     RealBoxes(false);
 }
 

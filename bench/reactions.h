@@ -11,9 +11,10 @@
 #include "platform/runtime/random.h"
 #include "player.h"
 
-// The game's window the reactions play on, the program's own, on the main thread: its boards
-// dealt from a seeded generator, so that every run of the benchmark deals the same boards, and
-// its messages taken by a sink unless a reaction is about the message box itself.
+// The game's window the reactions play on, the program's own, on the main thread. Its boards are
+// dealt by the game's own generator from clock readings the benchmark's seeded generator gives,
+// so that every run deals the same boards, and its messages are taken by a sink unless a
+// reaction is about the message box itself.
 class BenchGame {
 public:
     explicit BenchGame(TForm1& form);
@@ -34,8 +35,8 @@ public:
     // The box on screen, if one is.
     QWidget* Box() const;
 
-    std::mt19937 generator;
-    ScopedRandomSource random;
+    std::mt19937 generator;  // the benchmark's own choices, and the clock's readings
+    ScopedSeedClock clock;
     std::optional<ScopedMessageSink> sink;
     TForm1& form;
 };
