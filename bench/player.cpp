@@ -71,8 +71,8 @@ void Player::run() {
     CALLGRIND_TOGGLE_COLLECT;
     WaitUntilIdle();
     script_(*this);
-    QMetaObject::invokeMethod(
-        qApp, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+    const auto quit = [] { QCoreApplication::quit(); };
+    QMetaObject::invokeMethod(qApp, quit, Qt::QueuedConnection);
 }
 
 void Player::OnMain(const std::function<void()>& work) {
@@ -88,9 +88,8 @@ void Player::OnMain(const std::function<void()>& work) {
 }
 
 QPoint Player::OnScreen(QWidget* window, QPoint logical) {
-    const auto [id, scale] = OnMain(std::function<std::pair<WId, qreal>()>([window] {
-        return std::pair{window->winId(), window->devicePixelRatioF()};
-    }));
+    const auto read = [window] { return std::pair{window->winId(), window->devicePixelRatioF()}; };
+    const auto [id, scale] = OnMain(std::function<std::pair<WId, qreal>()>(read));
     int x = 0, y = 0;
     Window child = 0;
     XTranslateCoordinates(display_, id, DefaultRootWindow(display_), 0, 0, &x, &y, &child);

@@ -27,16 +27,17 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 from concurrent.futures import ThreadPoolExecutor
 
 sys.dont_write_bytecode = True  # nothing of the run lands in the source tree
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [HERE, os.path.join(HERE, "..", "tests", "support")]
 from bench_report import (BITMAP, FIRST_USE, IDLE_SECONDS, ROWS, SCALES,  # noqa: E402
                           SOAK_CHECKPOINTS, checks, render, reactions_table, side_by_side_table)
+from x_server import start as x_server_of_our_own, stop as stop_x_server  # noqa: E402
 
-SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SOURCE = os.path.dirname(HERE)
 # What the counts measure; figures measured otherwise are not the same rows.
 METHOD = ("the game as shipped, every thread, from the X server's event to its last frame "
           "handed over and until idle, at 100, 125 and 200 %")
@@ -81,58 +82,25 @@ def environment(display):
     return env
 
 
-def answers(display, env):
-    return subprocess.run(["xdpyinfo"], env=env, stdout=subprocess.DEVNULL,
-                          stderr=subprocess.DEVNULL).returncode == 0
-
-
-# Servers are started one at a time, so that two of this run's never try the same number.
-STARTING = threading.Lock()
-
-
-def holder(number):
-    """The process that holds an X display number's lock file, if any."""
-    try:
-        return int(open(f"/tmp/.X{number}-lock").read().strip())
-    except (OSError, ValueError):
-        return None
-
-
 @contextlib.contextmanager
 def x_server(percent):
     """An Xvfb of the benchmark's own, its screen the logical screen at the scale, its desktop
-    font resolution set as a desktop's settings set it."""
+    font resolution set as a desktop's settings set it. It takes a display number no other
+    server holds, and ends with the run."""
     dpi = SCALES[percent]
     size = f"{LOGICAL_SCREEN[0] * percent // 100}x{LOGICAL_SCREEN[1] * percent // 100}x24"
-    with STARTING:
-        for number in range(140, 200):
-            # A number no server holds; a server that loses a race for it exits, and the next
-            # number is tried. It is ours once the display's lock file names it.
-            if holder(number) or os.path.exists(f"/tmp/.X11-unix/X{number}"):
-                continue
-            display = f":{number}"
-            server = subprocess.Popen(["Xvfb", display, "-screen", "0", size, "-nolisten", "tcp",
-                                       "-nolisten", "local", "-noreset"],
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            env = environment(display)
-            deadline = time.monotonic() + 10
-            while (server.poll() is None and time.monotonic() < deadline and
-                   not (holder(number) == server.pid and answers(display, env))):
-                time.sleep(0.05)
-            if server.poll() is None and holder(number) == server.pid and answers(display, env):
-                break
-            server.kill()
-            server.wait()
-        else:
-            sys.exit("no X server could be started for the benchmarks")
     try:
+        server, display = x_server_of_our_own(size)
+    except RuntimeError as error:
+        sys.exit(f"no X server could be started for the benchmarks: {error}")
+    try:
+        env = environment(display)
         if dpi != 96:
             subprocess.run(["xrdb", "-merge"], input=f"Xft.dpi: {dpi}\n", text=True, env=env,
                            check=True)
         yield env
     finally:
-        server.terminate()
-        server.wait()
+        stop_x_server(server)
 
 
 def game(build):

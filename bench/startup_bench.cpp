@@ -220,7 +220,8 @@ int Timing(Display* display, int damageEvent, int rounds,
             std::printf("run %d %s map %.1f ms frame %.1f ms %.0f KiB\n", r + 1, programs[p],
                         sample->mapMs, sample->frameMs, sample->kib);
         }
-    auto column = [&](std::size_t p, double Sample::*field) {
+    using Field = double Sample::*;
+    auto column = [&](std::size_t p, Field field) {
         std::vector<double> values;
         for (const Sample& s : samples[p]) values.push_back(s.*field);
         return values;

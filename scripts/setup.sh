@@ -17,12 +17,12 @@ DRAVIK_TEST_BUILD_PACKAGES=(libgtest-dev libbenchmark-dev valgrind libx11-dev li
 # validators of the menu entry, the metadata, the manual page and the copyright file, the other
 # Traditional Chinese fonts the package offers and the Latin face the font library brings beside
 # them, the accessibility bus with its Python bindings, the bus's X11 launcher (which the game must
-# not set off), the system-call tracer and the shell-script checker.
-DRAVIK_TEST_RUN_PACKAGES=(xvfb xauth x11-xserver-utils x11-utils openbox fluxbox xdotool sway grim
+# not set off), the system-call tracer, the shell-script checker and the C++ layout checker.
+DRAVIK_TEST_RUN_PACKAGES=(xvfb x11-xserver-utils x11-utils openbox fluxbox xdotool sway grim
     qt6-wayland qt6ct dpkg-dev debhelper build-essential file lintian devscripts
     desktop-file-utils appstream man-db python3-debian fonts-arphic-uming fonts-arphic-ukai
     fonts-dejavu-core dbus dbus-x11 at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0 strace
-    shellcheck)
+    shellcheck clang-format)
 # Making the Debian packages (scripts/package-debian): the source package's tools first, as the
 # build itself gets nothing but the build dependencies that debian/control names; then the
 # checkers (lintian, hardening-check, autopkgtest), and the one that shows how two builds differ

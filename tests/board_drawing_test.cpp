@@ -43,9 +43,9 @@ TEST_F(BoardDrawing, TheFirstGridIsDrawnBeforeTheWindowShows) {
     EXPECT_TRUE(AreaIs(image, QRect(0, 0, GridFirstLine, Img1.height), clWhite));
     EXPECT_TRUE(AreaIs(image, QRect(beyond, 0, Img1.width - beyond, Img1.height), clWhite));
     EXPECT_TRUE(AreaIs(image, QRect(0, beyond, Img1.width, Img1.height - beyond), clWhite));
-    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(GridLastLine, GridLastLine), clBlack);
+    EXPECT_TRUE(PixelIs(Bitmap(), GridLastLine, GridLastLine, clBlack));
     EXPECT_EQ(Canvas().Brush.Style, bsClear);
-    EXPECT_EQ(Canvas().Brush.Color, clWhite);
+    EXPECT_TRUE(ColourIs(Canvas().Brush.Color, clWhite));
 }
 
 TEST_F(BoardDrawing, CellRectanglesLieOnTheGridFormula) {
@@ -58,26 +58,26 @@ TEST_F(BoardDrawing, CellRectanglesLieOnTheGridFormula) {
         // Just outside: the neighbours' insides or the margin, untouched.
         const Box box = CellOutline(cell.Col, cell.Row);
         const Point middle = CellMiddle(cell.Col, cell.Row);
-        EXPECT_NE(TCanvasProbe(Canvas()).Pixel(box.x - 1, middle.y), clSilver);
-        EXPECT_NE(TCanvasProbe(Canvas()).Pixel(box.right() + 1, middle.y), clSilver);
-        EXPECT_NE(TCanvasProbe(Canvas()).Pixel(middle.x, box.bottom() + 1), clSilver);
+        EXPECT_FALSE(PixelIs(Bitmap(), box.x - 1, middle.y, clSilver));
+        EXPECT_FALSE(PixelIs(Bitmap(), box.right() + 1, middle.y, clSilver));
+        EXPECT_FALSE(PixelIs(Bitmap(), middle.x, box.bottom() + 1, clSilver));
     }
     // Cell (16, 16) ends at (346, 346) exclusive.
-    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(GridLastLine, GridLastLine), clRed);
-    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(GridLastLine + 1, GridLastLine + 1), clWhite);
+    EXPECT_TRUE(PixelIs(Bitmap(), GridLastLine, GridLastLine, clRed));
+    EXPECT_TRUE(PixelIs(Bitmap(), GridLastLine + 1, GridLastLine + 1, clWhite));
 }
 
 TEST_F(BoardDrawing, DrawOpenLeavesTheBrushClearAndWhite) {
     form->DrawOpen({4, 4});
     EXPECT_EQ(Canvas().Brush.Style, bsClear);
-    EXPECT_EQ(Canvas().Brush.Color, clWhite);
+    EXPECT_TRUE(ColourIs(Canvas().Brush.Color, clWhite));
 }
 
 TEST_F(BoardDrawing, DrawNumWritesTheNumberAtItsOriginInRed) {
     const TCellPos cell{6, 9};
     form->DrawNum(cell, 3);
     EXPECT_TRUE(form->Board[cell].Opened);
-    EXPECT_EQ(Canvas().Font.Color, clRed);
+    EXPECT_TRUE(ColourIs(Canvas().Font.Color, NumberColour));
     EXPECT_EQ(Canvas().Font.Size, 10);
 
     // The same digit on a silver canvas at (0, 0), moved to (20c + 13, 20r + 8), must match
@@ -90,10 +90,11 @@ TEST_F(BoardDrawing, DrawNumWritesTheNumberAtItsOriginInRed) {
     for (int y = inside.y; y <= inside.bottom(); ++y)
         for (int x = inside.x; x <= inside.right(); ++x) {
             const int rx = x - origin.x, ry = y - origin.y;
-            const QRgb expected =
-                rx >= 0 && ry >= 0 && rx < 20 && ry < 20 ? TCanvasProbe(reference).Pixel(rx, ry) : clSilver;
-            ASSERT_EQ(TCanvasProbe(Canvas()).Pixel(x, y), expected) << "at " << x << ", " << y;
-            ink += expected == clRed;
+            const QRgb expected = rx >= 0 && ry >= 0 && rx < 20 && ry < 20
+                                      ? TCanvasProbe(reference).Pixel(rx, ry)
+                                      : clSilver;
+            ASSERT_TRUE(PixelIs(Bitmap(), x, y, expected)) << "at " << x << ", " << y;
+            ink += expected == NumberColour;
         }
     EXPECT_GT(ink, 5);
 }
@@ -109,7 +110,7 @@ TEST_F(BoardDrawing, EveryNumberSitsWhereTheToolkitWritesTextAtTheDesignedOrigin
         for (int y = inside.y; y <= inside.bottom(); ++y)
             for (int x = inside.x; x <= inside.right(); ++x) {
                 const bool written = qAlpha(reference.pixel(x, y)) != 0;
-                ASSERT_EQ(TCanvasProbe(Canvas()).Pixel(x, y), written ? clRed : clSilver)
+                ASSERT_TRUE(PixelIs(Bitmap(), x, y, written ? NumberColour : clSilver))
                     << number << " in cell " << cell.Col << ", " << cell.Row << ", at " << x << ", "
                     << y;
                 ink += written;
@@ -130,13 +131,14 @@ TEST_F(BoardDrawing, DrawBomIsAMaroonRingInTheEllipseBox) {
     const TCellPos cell{5, 12};
     form->DrawOpen(cell);
     form->DrawBom(cell);
-    EXPECT_EQ(Canvas().Pen.Color, clMaroon);
+    EXPECT_TRUE(ColourIs(Canvas().Pen.Color, clMaroon));
     const Box ring = MineRingBox(cell.Col, cell.Row);
     const Point top = MineRingTop(cell.Col, cell.Row), middle = CellMiddle(cell.Col, cell.Row);
     EXPECT_EQ(BoundsOf(Bitmap(), CellOutlineBox(cell), clMaroon), ToQRect(ring));
-    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(top.x, top.y), clMaroon);
-    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(ring.right(), middle.y), clMaroon);
-    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(middle.x, middle.y), clSilver);  // a clear brush: a ring, not a disc
+    EXPECT_TRUE(PixelIs(Bitmap(), top.x, top.y, clMaroon));
+    EXPECT_TRUE(PixelIs(Bitmap(), ring.right(), middle.y, clMaroon));
+    // A clear brush: a ring, not a disc.
+    EXPECT_TRUE(PixelIs(Bitmap(), middle.x, middle.y, clSilver));
     EXPECT_FALSE(form->Board[cell].Opened);
 }
 
@@ -150,7 +152,7 @@ TEST_F(BoardDrawing, PrintWordWithAClearBrushKeepsContentsAndBlackensOutlines) {
     EXPECT_TRUE(InsideIs(Bitmap(), {4, 3}, clSilver));
     EXPECT_TRUE(OutlineIs(Bitmap(), {3, 3}, clBlack));
     EXPECT_TRUE(OutlineIs(Bitmap(), {4, 3}, clBlack));
-    EXPECT_EQ(Canvas().Pen.Color, clBlack);
+    EXPECT_TRUE(ColourIs(Canvas().Pen.Color, clBlack));
 }
 
 TEST_F(BoardDrawing, ANewGameWipesTheGridWhite) {
@@ -164,7 +166,7 @@ TEST_F(BoardDrawing, ANewGameWipesTheGridWhite) {
             ASSERT_TRUE(InsideIs(Bitmap(), {c, r}, clWhite));
         }
     EXPECT_EQ(Canvas().Brush.Style, bsClear);
-    EXPECT_EQ(Canvas().Pen.Color, clBlack);
+    EXPECT_TRUE(ColourIs(Canvas().Pen.Color, clBlack));
     // The font settings carry over into the new game.
     EXPECT_EQ(Canvas().Font.Size, 10);
 }
@@ -188,9 +190,9 @@ TEST_F(BoardDrawing, ShowWordOutlinesTurnMaroonAfterTheFirstMine) {
             const bool mine = form->Board(c, r).Num == MineValue;
             ASSERT_EQ(form->Board(c, r).Opened, !mine) << c << ", " << r;
         }
-    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(MineRingTop(1, 5).x, MineRingTop(1, 5).y), clMaroon);
-    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(CellMiddle(1, 5).x, CellMiddle(1, 5).y), clWhite);
-    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(CellMiddle(1, 1).x, CellMiddle(1, 1).y), clSilver);
+    EXPECT_TRUE(PixelIs(Bitmap(), MineRingTop(1, 5).x, MineRingTop(1, 5).y, clMaroon));
+    EXPECT_TRUE(PixelIs(Bitmap(), CellMiddle(1, 5).x, CellMiddle(1, 5).y, clWhite));
+    EXPECT_TRUE(PixelIs(Bitmap(), CellMiddle(1, 1).x, CellMiddle(1, 1).y, clSilver));
 }
 
 TEST_F(BoardDrawing, AfterAPlayedGameTheRevealOutlinesEveryCellFromTheFirstMineOnInMaroon) {
@@ -239,7 +241,7 @@ TEST_F(BoardDrawing, ShowWordUncoversFlaggedCellsWithoutAMineAndRingsFlaggedMine
         ReleaseOver(flag, mbRight);
     form->ShowWord();
     // A flagged "1" is painted silver with its number, a flagged blank silver and blank.
-    EXPECT_FALSE(BoundsOf(Bitmap(), CellInside({7, 7}), clRed).isEmpty());
+    EXPECT_FALSE(BoundsOf(Bitmap(), CellInside({7, 7}), NumberColour).isEmpty());
     EXPECT_TRUE(BoundsOf(Bitmap(), CellInside({7, 7}), clBlue).isEmpty());
     EXPECT_TRUE(InsideIs(Bitmap(), {2, 2}, clSilver));
     for (const TCellPos flag : {TCellPos{7, 7}, TCellPos{2, 2}, TCellPos{8, 8}}) {
@@ -247,8 +249,8 @@ TEST_F(BoardDrawing, ShowWordUncoversFlaggedCellsWithoutAMineAndRingsFlaggedMine
         EXPECT_TRUE(form->Board[flag].Opened);
     }
     // The flagged mine keeps its flag under the ring.
-    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(MineRingTop(8, 8).x, MineRingTop(8, 8).y), clMaroon);
-    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(FlagOf(8, 8).staffTop.x, CellMiddle(8, 8).y), clBlue);
+    EXPECT_TRUE(PixelIs(Bitmap(), MineRingTop(8, 8).x, MineRingTop(8, 8).y, clMaroon));
+    EXPECT_TRUE(PixelIs(Bitmap(), FlagOf(8, 8).staffTop.x, CellMiddle(8, 8).y, clBlue));
 }
 
 }  // namespace

@@ -14,10 +14,10 @@ TEST(Canvas, StartsWhiteWithTheDocumentedSettings) {
     TCanvas canvas(board);
     EXPECT_EQ(canvas.Bitmap().size(), board);
     EXPECT_TRUE(AreaIs(canvas.Bitmap(), canvas.Bitmap().rect(), clWhite));
-    EXPECT_EQ(canvas.Pen.Color, clBlack);
+    EXPECT_TRUE(ColourIs(canvas.Pen.Color, clBlack));
     EXPECT_EQ(canvas.Brush.Style, bsSolid);
-    EXPECT_EQ(canvas.Brush.Color, clWhite);
-    EXPECT_EQ(canvas.Font.Color, clWindowText);
+    EXPECT_TRUE(ColourIs(canvas.Brush.Color, clWhite));
+    EXPECT_TRUE(ColourIs(canvas.Font.Color, clWindowText));
     EXPECT_EQ(canvas.Font.Size, 8);
     EXPECT_EQ(canvas.Font.Name, QStringLiteral("MS Sans Serif"));
 }
@@ -34,13 +34,13 @@ TEST(Canvas, BrushCouplesStyleAndColour) {
     brush.Color = clSilver;
     EXPECT_EQ(brush.Style, bsSolid);
     brush.Style = bsClear;  // clearing turns it white
-    EXPECT_EQ(brush.Color, clWhite);
+    EXPECT_TRUE(ColourIs(brush.Color, clWhite));
     EXPECT_EQ(brush.Style, bsClear);
     brush.Color = clRed;  // a colour while clear makes it solid again
     EXPECT_EQ(brush.Style, bsSolid);
-    EXPECT_EQ(brush.Color, clRed);
+    EXPECT_TRUE(ColourIs(brush.Color, clRed));
     brush.Style = bsSolid;  // setting solid keeps the colour
-    EXPECT_EQ(brush.Color, clRed);
+    EXPECT_TRUE(ColourIs(brush.Color, clRed));
 }
 
 TEST(Canvas, RectangleOutlinesTheBorderAndExcludesTheFarEdges) {
@@ -100,8 +100,8 @@ TEST_P(CanvasLine, LeavesOutItsEndPixelAndMovesThePen) {
     canvas.MoveTo(line.from.x(), line.from.y());
     canvas.LineTo(line.to.x(), line.to.y());
     const QImage& image = canvas.Bitmap();
-    EXPECT_EQ(TCanvasProbe(canvas).Pixel(line.from.x(), line.from.y()), clBlue);
-    EXPECT_EQ(TCanvasProbe(canvas).Pixel(line.to.x(), line.to.y()), clWhite);
+    EXPECT_TRUE(PixelIs(canvas.Bitmap(), line.from.x(), line.from.y(), clBlue));
+    EXPECT_TRUE(PixelIs(canvas.Bitmap(), line.to.x(), line.to.y(), clWhite));
     int blue = 0;
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 30; ++x) blue += TCanvasProbe(canvas).Pixel(x, y) == clBlue;
@@ -110,7 +110,7 @@ TEST_P(CanvasLine, LeavesOutItsEndPixelAndMovesThePen) {
               QRect(line.from, QSize(1, 1)) | QRect(line.to, QSize(1, 1)));
     // The next line starts where this one ended, so that pixel is drawn after all.
     canvas.LineTo(line.to.x(), line.to.y() + 1);
-    EXPECT_EQ(TCanvasProbe(canvas).Pixel(line.to.x(), line.to.y()), clBlue);
+    EXPECT_TRUE(PixelIs(canvas.Bitmap(), line.to.x(), line.to.y(), clBlue));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, CanvasLine,
@@ -128,15 +128,14 @@ TEST(Canvas, EllipseIsInscribedInTheBoxWithoutAntiAliasing) {
     const QImage& image = canvas.Bitmap();
     EXPECT_EQ(BoundsOf(image, image.rect(), clMaroon), QRect(6, 6, 19, 19));
     for (const QPoint p : {QPoint(15, 6), QPoint(15, 24), QPoint(6, 15), QPoint(24, 15)})
-        EXPECT_EQ(TCanvasProbe(canvas).Pixel(p.x(), p.y()), clMaroon) << p.x() << ", " << p.y();
+        EXPECT_TRUE(PixelIs(canvas.Bitmap(), p.x(), p.y(), clMaroon)) << p.x() << ", " << p.y();
     for (const QPoint p :
          {QPoint(6, 6), QPoint(24, 6), QPoint(6, 24), QPoint(24, 24), QPoint(15, 15)})
-        EXPECT_EQ(TCanvasProbe(canvas).Pixel(p.x(), p.y()), clWhite) << p.x() << ", " << p.y();
+        EXPECT_TRUE(PixelIs(canvas.Bitmap(), p.x(), p.y(), clWhite)) << p.x() << ", " << p.y();
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x) {
             const QRgb p = TCanvasProbe(canvas).Pixel(x, y);
-            ASSERT_TRUE(p == clMaroon || p == clWhite)
-                << ColourName(p).toStdString() << " at " << x << ", " << y;
+            ASSERT_TRUE(p == clMaroon || p == clWhite) << ColourName(p) << " at " << x << ", " << y;
         }
 }
 
@@ -144,15 +143,15 @@ TEST(Canvas, EllipseWithASolidBrushIsFilled) {
     TCanvas canvas(QSize(40, 40));
     canvas.Brush.Color = clSilver;
     canvas.Ellipse(6, 6, 25, 25);
-    EXPECT_EQ(TCanvasProbe(canvas).Pixel(15, 15), clSilver);
-    EXPECT_EQ(TCanvasProbe(canvas).Pixel(6, 6), clWhite);
+    EXPECT_TRUE(PixelIs(canvas.Bitmap(), 15, 15, clSilver));
+    EXPECT_TRUE(PixelIs(canvas.Bitmap(), 6, 6, clWhite));
 }
 
 TEST(Canvas, TextSitsAtItsTopLeftCornerInTheFontColourOnly) {
     TCanvas canvas(QSize(60, 40));
     WriteNumberOnSilver(canvas, QPoint(10, 5), QStringLiteral("8"));
     const QImage& image = canvas.Bitmap();
-    const QRect ink = BoundsOf(image, image.rect(), clRed);
+    const QRect ink = BoundsOf(image, image.rect(), designed::NumberColour);
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_GE(ink.left(), 10);
     EXPECT_GE(ink.top(), 5);
@@ -161,7 +160,7 @@ TEST(Canvas, TextSitsAtItsTopLeftCornerInTheFontColourOnly) {
     for (int y = 1; y < 39; ++y)
         for (int x = 1; x < 59; ++x) {
             const QRgb p = TCanvasProbe(canvas).Pixel(x, y);
-            ASSERT_TRUE(p == clRed || p == clSilver) << ColourName(p).toStdString();
+            ASSERT_TRUE(p == designed::NumberColour || p == clSilver) << ColourName(p);
         }
 }
 
@@ -170,8 +169,8 @@ TEST(Canvas, TextWithASolidBrushFillsItsCell) {
     canvas.Brush.Color = clBlue;
     canvas.Font.Color = clRed;
     canvas.TextOut(10, 5, QStringLiteral("1"));
-    EXPECT_EQ(TCanvasProbe(canvas).Pixel(10, 5), clBlue);
-    EXPECT_EQ(TCanvasProbe(canvas).Pixel(9, 5), clWhite);
+    EXPECT_TRUE(PixelIs(canvas.Bitmap(), 10, 5, clBlue));
+    EXPECT_TRUE(PixelIs(canvas.Bitmap(), 9, 5, clWhite));
 }
 
 TEST(Canvas, ReportsTheAreaEachFigureChangedAndNothingForAFigureThatChangesNoPixel) {
@@ -207,7 +206,7 @@ TEST(Canvas, ACopyOfTheBitmapKeepsItsPixelsAndTheBitmapSaysItChanged) {
     EXPECT_TRUE(AreaIs(before, before.rect(), clWhite)) << "the copy saw the drawing";
     EXPECT_NE(canvas.Bitmap(), before);
     EXPECT_NE(canvas.Bitmap().cacheKey(), key) << "caches keyed on the image would go stale";
-    EXPECT_EQ(TCanvasProbe(canvas).Pixel(20, 5), clBlue);
+    EXPECT_TRUE(PixelIs(canvas.Bitmap(), 20, 5, clBlue));
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ TEST_F(CellOpening, ANumberedCellUncoversAloneInRed) {
     ReleaseOver({4, 4}, mbLeft);
     EXPECT_EQ(OpenedCells(), (std::vector<TCellPos>{{4, 4}}));
     EXPECT_TRUE(OutlineIs(Bitmap(), {4, 4}, clRed));
-    EXPECT_FALSE(BoundsOf(Bitmap(), CellInside({4, 4}), clRed).isEmpty());  // the "1"
+    // The "1".
+    EXPECT_FALSE(BoundsOf(Bitmap(), CellInside({4, 4}), designed::NumberColour).isEmpty());
     EXPECT_TRUE(messages.isEmpty());
 }
 
@@ -121,7 +122,7 @@ TEST_F(CellOpening, AMineRevealsTheBoardAndSaysSoOnce) {
             ASSERT_EQ(form->Board(c, r).Opened, !unflaggedMine) << c << ", " << r;
         }
     for (const designed::Point ring : {designed::MineRingTop(3, 3), designed::MineRingTop(12, 12)})
-        EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(ring.x, ring.y), clMaroon);  // the ring, over a flag too
+        EXPECT_TRUE(PixelIs(Bitmap(), ring.x, ring.y, clMaroon));  // the ring, over a flag too
 
     // The unflagged mines still take clicks: a left one repeats the loss, a right one flags.
     ReleaseOver({9, 4}, mbLeft);
@@ -131,6 +132,31 @@ TEST_F(CellOpening, AMineRevealsTheBoardAndSaysSoOnce) {
     EXPECT_EQ(form->edt3->Text(), QStringLiteral("2"));
     ReleaseOver({12, 12}, mbLeft);
     EXPECT_EQ(messages.size(), 2);
+}
+
+// The rules' bounds at all four sides: every cell of the board's edge, the corners included,
+// counts the mine beside it and takes a click, as a number and as the start of a blank area.
+TEST_F(CellOpening, EveryCellOfTheEdgeCountsItsMineAndUncovers) {
+    using designed::Side;
+    std::vector<TCellPos> edge;
+    for (int i = 1; i <= Side; ++i) edge.insert(edge.end(), {{i, 1}, {i, Side}, {1, i}, {Side, i}});
+    for (const TCellPos cell : edge) {
+        const std::string where = testing::PrintToString(cell);
+        // The mine diagonally inward, so the cell is a 1.
+        const TCellPos mine{cell.Col == Side ? Side - 1 : cell.Col + 1,
+                            cell.Row == Side ? Side - 1 : cell.Row + 1};
+        form->btnStartClick(nullptr);  // every cell white again
+        SetMines({mine});
+        ASSERT_EQ(form->Board[cell].Num, 1) << where << " does not count the mine beside it";
+        ReleaseOver(cell, mbLeft);
+        ASSERT_TRUE(form->Board[cell].Opened) << "the click on " << where << " left it covered";
+        const designed::Point fill = designed::CellFill(cell.Col, cell.Row);
+        ASSERT_TRUE(PixelIs(Bitmap(), fill.x, fill.y, clSilver)) << where;
+        SetMines({});
+        ReleaseOver(cell, mbLeft);
+        ASSERT_EQ(OpenedCells().size(), 256u) << "a blank area from " << where;
+    }
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(CellOpening, UncoveringEveryCellWithoutAMineSaysNothing) {

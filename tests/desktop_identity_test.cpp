@@ -7,6 +7,7 @@
 #include <QPixmap>
 
 #include "app/desktop_identity.h"
+#include "support/toolkit_printers.h"
 
 namespace {
 

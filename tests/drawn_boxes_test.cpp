@@ -27,6 +27,7 @@ struct ForgetAreaCase {
     const char* name;
     QRect box, changed;
     bool forgets;
+    friend void PrintTo(const ForgetAreaCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DrawnBoxesForget : public testing::TestWithParam<ForgetAreaCase> {};
@@ -121,6 +122,7 @@ struct AfterCase {
     // Whether it changed a pixel of the cell, so that drawing the cell again repaints; the ones
     // that did not are forgotten or kept by the bounds of what they changed.
     bool changesTheCell;
+    friend void PrintTo(const AfterCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CanvasForgets : public testing::TestWithParam<AfterCase> {};
@@ -256,6 +258,7 @@ struct RedrawCase {
     TColor againPen;
     std::optional<TColor> againFill;
     bool known;
+    friend void PrintTo(const RedrawCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CanvasRedraw : public testing::TestWithParam<RedrawCase> {};
@@ -334,8 +337,8 @@ std::string Describe(const Figure& f) {
     static const char* const kinds[] = {"Rectangle", "Line", "Ellipse", "Text"};
     std::ostringstream out;
     out << kinds[static_cast<int>(f.kind)] << "(" << f.x1 << ", " << f.y1 << ", " << f.x2 << ", "
-        << f.y2 << ") pen " << ColourName(f.pen).toStdString() << " brush "
-        << (f.fill ? ColourName(*f.fill).toStdString() : "clear");
+        << f.y2 << ") pen " << ColourName(f.pen) << " brush "
+        << (f.fill ? ColourName(*f.fill) : "clear");
     if (f.kind == Kind::Text) out << " \"" << f.text.toStdString() << "\"";
     return out.str();
 }
@@ -462,7 +465,7 @@ void UnsettleOnePixel(TCanvas& canvas, const Figure& f) {
     canvas.Pen.Color = was == clBlack ? clWhite : clBlack;
     canvas.MoveTo(x, y);
     canvas.LineTo(x + 1, y);
-    EXPECT_NE(TCanvasProbe(canvas).Pixel(x, y), was);
+    EXPECT_FALSE(PixelIs(canvas.Bitmap(), x, y, was));
     canvas.Pen.Color = was;
     canvas.MoveTo(x, y);
     canvas.LineTo(x + 1, y);
@@ -474,8 +477,8 @@ std::string FirstDifference(const QImage& a, const QImage& b) {
         for (int x = 0; x < a.width(); ++x)
             if (a.pixel(x, y) != b.pixel(x, y))
                 return "at (" + std::to_string(x) + ", " + std::to_string(y) +
-                       "): " + ColourName(a.pixel(x, y)).toStdString() + " instead of " +
-                       ColourName(b.pixel(x, y)).toStdString();
+                       "): " + ColourName(a.pixel(x, y)) + " instead of " +
+                       ColourName(b.pixel(x, y));
     return "nowhere";
 }
 

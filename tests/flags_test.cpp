@@ -17,7 +17,7 @@ TEST_F(Flags, AFlagCountsAndDrawsABluePennantOnItsStaff) {
     EXPECT_EQ(form->edt3->Text(), QStringLiteral("1"));
     EXPECT_TRUE(form->Board[cell].Opened);
     EXPECT_TRUE(form->Board[cell].Flagged);
-    EXPECT_EQ(Canvas().Pen.Color, clBlue);
+    EXPECT_TRUE(ColourIs(Canvas().Pen.Color, clBlue));
 
     const designed::Flag flag = designed::FlagOf(cell.Col, cell.Row);
     const int x0 = flag.staffTop.x, y0 = flag.staffTop.y, staff = flag.staffLength;
@@ -31,9 +31,10 @@ TEST_F(Flags, AFlagCountsAndDrawsABluePennantOnItsStaff) {
     EXPECT_EQ(blue, 10 + 10 + 19 - 1);
     EXPECT_TRUE(AreaIs(Bitmap(), QRect(x0, y0, 1, staff), clBlue));             // the staff
     EXPECT_TRUE(AreaIs(Bitmap(), QRect(x0, y0 + drop, reach + 1, 1), clBlue));  // the lower edge
-    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(x0 + reach - 1, y0 + drop - 1), clBlue);  // the slant's last pixel
-    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(x0, y0 + staff), clRed);  // the staff's end pixel stays outline
-    EXPECT_EQ(TCanvasProbe(Canvas()).Pixel(x0 + reach / 2, y0 + 12), clWhite);  // the cell is not repainted
+    // The slant's last pixel; the staff's end pixel stays outline; the cell is not repainted.
+    EXPECT_TRUE(PixelIs(Bitmap(), x0 + reach - 1, y0 + drop - 1, clBlue));
+    EXPECT_TRUE(PixelIs(Bitmap(), x0, y0 + staff, clRed));
+    EXPECT_TRUE(PixelIs(Bitmap(), x0 + reach / 2, y0 + 12, clWhite));
 }
 
 TEST_F(Flags, FlagsOnEveryMineWin) {

@@ -198,7 +198,7 @@ TEST(FontChoice, WithoutAChineseFaceTheGameSaysOnceWhatToInstallAndPlays) {
         const auto cellY = [&](int r) { return oy + InClient(CellMiddle(1, r)).y; };
 
         x.Click(3, cellX(1), cellY(1));
-        EXPECT_TRUE(WaitUntil([&] { return board(OnTheStaff(1, 1, 6)) == Blue; }, 5s))
+        EXPECT_TRUE(WaitForColour([&] { return board(OnTheStaff(1, 1, 6)); }, Blue, 5s))
             << name << ": no flag";
         std::optional<Window> box;
         for (int c = 2; c <= Side && !box; ++c)
@@ -218,7 +218,7 @@ TEST(FontChoice, WithoutAChineseFaceTheGameSaysOnceWhatToInstallAndPlays) {
             WaitUntil([&] { return !x.FindWindow("dravik", game.Process().Pid(), 0ms); }, 5s))
             << name << ": Return did not dismiss the box";
         x.Click(1, ox + MiddleOf(Pnl2, BtnStart).x, oy + MiddleOf(Pnl2, BtnStart).y);  // 開始
-        EXPECT_TRUE(WaitUntil([&] { return board(CellFill(Side, Side)) == White; }, 5s))
+        EXPECT_TRUE(WaitForColour([&] { return board(CellFill(Side, Side)); }, White, 5s))
             << name << ": 開始 dealt no new board";
         x.CloseBox(game.Handle());
         EXPECT_EQ(game.Process().WaitForExit(20s), 0) << name;

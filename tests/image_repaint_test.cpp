@@ -61,24 +61,12 @@ TEST_F(ImageRepaint, WhatEveryReactionDrawsReachesTheWindow) {
     // A hover, an opened blank area, a number, a flag, the reveal, a new game: each drawn in
     // figures all over the board, each shown in full.
     const std::vector<std::function<void()>> reactions = {
-        [&] {
-            QTest::mouseMove(Window(), OnCell({5, 5}));
-        },
-        [&] {
-            QTest::mouseClick(Window(), Qt::LeftButton, {}, OnCell({16, 16}));
-        },
-        [&] {
-            QTest::mouseClick(Window(), Qt::LeftButton, {}, OnCell({2, 2}));
-        },
-        [&] {
-            QTest::mouseClick(Window(), Qt::RightButton, {}, OnCell({12, 5}));
-        },
-        [&] {
-            QTest::mouseMove(Window(), OnCell({1, 16}));
-        },
-        [&] {
-            QTest::mouseClick(Window(), Qt::LeftButton, {}, OnCell({7, 14}));
-        },
+        [&] { QTest::mouseMove(Window(), OnCell(5, 5)); },
+        [&] { QTest::mouseClick(Window(), Qt::LeftButton, {}, OnCell(16, 16)); },
+        [&] { QTest::mouseClick(Window(), Qt::LeftButton, {}, OnCell(2, 2)); },
+        [&] { QTest::mouseClick(Window(), Qt::RightButton, {}, OnCell(12, 5)); },
+        [&] { QTest::mouseMove(Window(), OnCell(1, 16)); },
+        [&] { QTest::mouseClick(Window(), Qt::LeftButton, {}, OnCell(7, 14)); },
         [&] { form->btnStartClick(form->btnStart); },
     };
     for (std::size_t i = 0; i < reactions.size(); ++i) {
@@ -125,7 +113,7 @@ TEST(ScaledPaint, WritesEachBitmapPixelAsABlockOfDevicePixels) {
     }
     for (int y = 0; y < device.image.height(); ++y)
         for (int x = 0; x < device.image.width(); ++x)
-            ASSERT_EQ(device.image.pixel(x, y), canvas.Bitmap().pixel(x / 2, y / 2))
+            ASSERT_TRUE(ColourIs(device.image.pixel(x, y), canvas.Bitmap().pixel(x / 2, y / 2)))
                 << "at " << x << ", " << y;
 }
 

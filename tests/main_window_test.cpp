@@ -1,6 +1,9 @@
 // The window as the player meets it: layout, texts, buttons and repainting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include <QApplication>
 #include <QGlyphRun>
 #include <QLineEdit>
@@ -19,6 +22,14 @@ using MainWindow = FormTest;
 
 QRect Designed(Box b) {
     return ToQRect(b);
+}
+
+// A table's row for a control the form holds, or none.
+template <typename Row, std::size_t N>
+const Row* RowOf(const Row (&rows)[N], const QWidget* control) {
+    const Row* row =
+        std::find_if(rows, rows + N, [&](const Row& r) { return r.control == control; });
+    return row == rows + N ? nullptr : row;
 }
 
 TEST_F(MainWindow, TheWindowOpensWithItsCaptionAtItsDesignedPlaceAndSize) {
@@ -52,11 +63,23 @@ TEST_F(MainWindow, EveryControlHasItsDesignedGeometryAndParent) {
         {"btnStart", f.btnStart, f.pnl2, Designed(BtnStart)},
         {"btnClose", f.btnClose, f.pnl2, Designed(BtnClose)},
         {"btnShow", f.btnShow, f.pnl2, Designed(BtnShow)},
+        {"lbl2", f.lbl2, f.pnl3, {}},  // below: it fits its caption
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(c.control->parentWidget(), c.parent) << c.name;
-        EXPECT_EQ(c.control->geometry(), c.geometry) << c.name;
+    // The controls as the form holds them: one it has and this table does not fails by its place.
+    for (const QWidget* control : form->findChildren<QWidget*>()) {
+        const auto* found = RowOf(cases, control);
+        if (!found) {
+            ADD_FAILURE() << "the window holds a " << control->metaObject()->className() << " at "
+                          << testing::PrintToString(control->geometry())
+                          << " that the design does not place";
+            continue;
+        }
+        EXPECT_EQ(control->parentWidget(), found->parent) << found->name;
+        if (control != f.lbl2) {
+            EXPECT_EQ(control->geometry(), found->geometry) << found->name;
+        }
     }
+    for (const auto& c : cases) EXPECT_EQ(c.control->window(), form.get()) << c.name;
     // The second label sizes itself to its caption, four trailing blanks included.
     EXPECT_EQ(f.lbl2->pos(), QPoint(Lbl2.x, Lbl2.y));
     EXPECT_EQ(f.lbl2->height(), Lbl2.height);
@@ -68,24 +91,40 @@ TEST_F(MainWindow, EveryControlHasItsDesignedGeometryAndParent) {
 TEST_F(MainWindow, CaptionsTextsAndStates) {
     ShowForm();
     TForm1& f = *form;
-    EXPECT_EQ(f.lbl1->text(), QStringLiteral("炸彈總數"));
-    EXPECT_EQ(f.lbl2->text(), QStringLiteral("發現數量    "));
-    EXPECT_EQ(f.btnStart->text(), QStringLiteral("開始"));
-    EXPECT_EQ(f.btnClose->text(), QStringLiteral("關閉"));
-    EXPECT_EQ(f.btnShow->text(), QStringLiteral("秀"));
-    EXPECT_EQ(f.pnl1->Caption(), QStringLiteral("pnl1"));
-    EXPECT_EQ(f.pnl2->Caption(), QString());
-    EXPECT_EQ(f.pnl3->Caption(), QString());
-    EXPECT_EQ(f.edt2->Text(), QStringLiteral("51"));
-    EXPECT_EQ(f.edt3->Text(), QStringLiteral("0"));
+    // What each control shows, and whether it shows at all; the image shows the board.
+    const struct {
+        const char* name;
+        QWidget* control;
+        std::function<QString()> shows;
+        QString expected;
+        bool visible;
+    } cases[] = {
+        {"pnl1", f.pnl1, [&] { return f.pnl1->Caption(); }, QStringLiteral("pnl1"), true},
+        {"pnl2", f.pnl2, [&] { return f.pnl2->Caption(); }, {}, true},
+        {"pnl3", f.pnl3, [&] { return f.pnl3->Caption(); }, {}, true},
+        {"img1", f.img1, [] { return QString(); }, {}, true},
+        {"lbl1", f.lbl1, [&] { return f.lbl1->text(); }, QStringLiteral("炸彈總數"), true},
+        {"lbl2", f.lbl2, [&] { return f.lbl2->text(); }, QStringLiteral("發現數量    "), true},
+        {"edt2", f.edt2, [&] { return f.edt2->Text(); }, QStringLiteral("51"), true},
+        {"edt3", f.edt3, [&] { return f.edt3->Text(); }, QStringLiteral("0"), true},
+        {"btnStart", f.btnStart, [&] { return f.btnStart->text(); }, QStringLiteral("開始"), true},
+        {"btnClose", f.btnClose, [&] { return f.btnClose->text(); }, QStringLiteral("關閉"), true},
+        {"btnShow", f.btnShow, [&] { return f.btnShow->text(); }, QStringLiteral("秀"), false},
+    };
+    // The controls as the form holds them: one it has and this table does not fails by its text.
+    for (QWidget* control : form->findChildren<QWidget*>()) {
+        const auto* found = RowOf(cases, control);
+        if (!found) {
+            ADD_FAILURE() << "the window holds a " << control->metaObject()->className()
+                          << " whose caption the design does not give: "
+                          << testing::PrintToString(control->property("text").toString());
+            continue;
+        }
+        EXPECT_EQ(found->shows(), found->expected) << found->name;
+        EXPECT_EQ(control->isVisible(), found->visible) << found->name;
+    }
     EXPECT_TRUE(f.edt2->isReadOnly());  // made so by the first deal, before the window showed
     EXPECT_TRUE(f.edt3->isReadOnly());
-    EXPECT_FALSE(f.btnShow->isVisible());
-    const std::pair<const char*, QWidget*> shown[] = {
-        {"pnl1", f.pnl1},         {"pnl2", f.pnl2},        {"pnl3", f.pnl3}, {"img1", f.img1},
-        {"lbl1", f.lbl1},         {"lbl2", f.lbl2},        {"edt2", f.edt2}, {"edt3", f.edt3},
-        {"btnStart", f.btnStart}, {"btnClose", f.btnClose}};
-    for (const auto& [name, control] : shown) EXPECT_TRUE(control->isVisible()) << name;
 }
 
 TEST_F(MainWindow, TabOrderRunsThroughTheBoxesThenTheButtonsAndAClickFocusesAButton) {
@@ -133,7 +172,7 @@ testing::AssertionResult HasOneRaisedEdge(QWidget* panel) {
             if (const QRgb found = shown.pixel(x, y) & 0xffffffu; found != clBtnFace)
                 return testing::AssertionFailure()
                        << "just inside the edge, pixel (" << x << ", " << y << ") is "
-                       << ColourName(found).toStdString() << ", not the face";
+                       << ColourName(found) << ", not the face";
         }
     return testing::AssertionSuccess();
 }
@@ -141,7 +180,7 @@ testing::AssertionResult HasOneRaisedEdge(QWidget* panel) {
 TEST_F(MainWindow, CountersAreFramedWhiteBoxesAndPanelsHaveOneRaisedEdge) {
     ShowForm();
     const QImage box = form->edt3->grab().toImage();
-    EXPECT_EQ(box.pixel(28, 10) & 0xffffffu, clWhite);
+    EXPECT_TRUE(ColourIs(box.pixel(28, 10) & 0xffffffu, clWhite));
     // The counter's frame, the two outer rings of pixels along its sides, is an ordinary edit
     // box's (at the rounded corners the panel shows through).
     QLineEdit plain;
@@ -153,8 +192,7 @@ TEST_F(MainWindow, CountersAreFramedWhiteBoxesAndPanelsHaveOneRaisedEdge) {
             const int across = std::min(x, box.width() - 1 - x);
             const int down = std::min(y, box.height() - 1 - y);
             if (std::min(across, down) >= 2 || std::max(across, down) < 3) continue;
-            ASSERT_EQ(ColourName(box.pixel(x, y)).toStdString(),
-                      ColourName(ordinary.pixel(x, y)).toStdString())
+            ASSERT_EQ(ColourName(box.pixel(x, y)), ColourName(ordinary.pixel(x, y)))
                 << "the counter's frame at (" << x << ", " << y << ") is not an edit box's";
         }
     const std::pair<const char*, QWidget*> panels[] = {

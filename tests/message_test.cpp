@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "platform/runtime/message.h"
+#include "support/toolkit_printers.h"
 
 namespace {
 

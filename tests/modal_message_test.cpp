@@ -63,7 +63,7 @@ TEST_F(ModalMessages, TheRevealIsOnScreenBeforeTheBoxAndClicksWaitUntilItCloses)
     EXPECT_TRUE(boxWasOpen);
     EXPECT_EQ(screen.text, QStringLiteral("被炸死囉!!"));
     ASSERT_FALSE(screen.picture.isNull());
-    EXPECT_EQ(ShownOnBoard(screen.picture, designed::MineRingTop(3, 3)), clMaroon);
+    EXPECT_TRUE(ColourIs(ShownOnBoard(screen.picture, designed::MineRingTop(3, 3)), clMaroon));
     EXPECT_FALSE(form->Board(9, 9).Flagged);
     EXPECT_EQ(form->edt3->Text(), QStringLiteral("0"));
     EXPECT_EQ(ShownBox(), nullptr);
@@ -86,7 +86,7 @@ TEST_F(ModalMessages, TheNewFlagAndCountAreOnScreenBeforeTheVerdict) {
     QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, OnCell({3, 3}));
     EXPECT_EQ(screen.text, QStringLiteral("您成功了!!"));
     ASSERT_FALSE(screen.picture.isNull());
-    EXPECT_EQ(ShownOnBoard(screen.picture, designed::OnTheStaff(3, 3, 6)), clBlue);
+    EXPECT_TRUE(ColourIs(ShownOnBoard(screen.picture, designed::OnTheStaff(3, 3, 6)), clBlue));
     const QImage count =
         screen.picture.copy(QRect(form->edt3->mapTo(form.get(), QPoint(0, 0)), form->edt3->size()));
     EXPECT_EQ(count, form->edt3->grab().toImage().convertToFormat(QImage::Format_RGB32));

@@ -24,6 +24,13 @@ constexpr int Five = CellMiddle(5, 5).x;
 struct AxisCase {
     int pixel;
     int cell;  // OffBoard where the pixel is not over a cell
+    friend void PrintTo(const AxisCase& c, std::ostream* os) {
+        *os << "pixel " << c.pixel << " on ";
+        if (c.cell == OffBoard)
+            *os << "no cell";
+        else
+            *os << "cell " << c.cell;
+    }
 };
 
 class PointerAxis : public FormTest, public testing::WithParamInterface<AxisCase> {};
@@ -71,7 +78,7 @@ TEST_F(PointerInput, TheFirstHoverRedrawsCellOneOneBlack) {
     EXPECT_TRUE(OutlineIs(Bitmap(), {1, 1}, clBlack));
     EXPECT_TRUE(OutlineIs(Bitmap(), {5, 5}, clRed));
     EXPECT_EQ(form->LastPos, (TCellPos{5, 5}));
-    EXPECT_EQ(Canvas().Pen.Color, clRed);
+    EXPECT_TRUE(ColourIs(Canvas().Pen.Color, clRed));
 }
 
 TEST_F(PointerInput, TheOutlineFollowsThePointerCellByCell) {

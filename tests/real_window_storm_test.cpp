@@ -205,8 +205,8 @@ TEST_F(RealWindowStorm, TwoThousandEventsBreakNothingAndLeakNothing) {
     const Screenshot shot = x.Capture(window);
     for (int c = 1; c <= Side; ++c)
         for (int r = 1; r <= Side; ++r) {
-            ASSERT_EQ(Board(shot, TopLeftCorner(c, r)), Black) << c << ", " << r;
-            ASSERT_EQ(Board(shot, CellMiddle(c, r)), White) << c << ", " << r;
+            ASSERT_TRUE(ColourIs(Board(shot, TopLeftCorner(c, r)), Black)) << c << ", " << r;
+            ASSERT_TRUE(ColourIs(Board(shot, CellMiddle(c, r)), White)) << c << ", " << r;
         }
     Resize(900, 700);
     ASSERT_TRUE(WaitUntil(

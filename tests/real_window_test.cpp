@@ -141,14 +141,14 @@ TEST_F(RealWindow, ShowsTheGridAndClosesWithExitStatusZero) {
     for (int c = 1; c <= Side; ++c)
         for (int r = 1; r <= Side; ++r) {
             // Outline corners and edges black, insides white.
-            ASSERT_EQ(BoardPixel(shot, TopLeftCorner(c, r)), Black) << c << ", " << r;
-            ASSERT_EQ(BoardPixel(shot, RightSide(c, r)), Black) << c << ", " << r;
-            ASSERT_EQ(BoardPixel(shot, CellMiddle(c, r)), White) << c << ", " << r;
+            ASSERT_TRUE(ColourIs(BoardPixel(shot, TopLeftCorner(c, r)), Black)) << c << ", " << r;
+            ASSERT_TRUE(ColourIs(BoardPixel(shot, RightSide(c, r)), Black)) << c << ", " << r;
+            ASSERT_TRUE(ColourIs(BoardPixel(shot, CellMiddle(c, r)), White)) << c << ", " << r;
         }
-    EXPECT_EQ(BoardPixel(shot, GridLastLine, GridLastLine), Black);
-    EXPECT_EQ(BoardPixel(shot, GridLastLine + 1, GridLastLine + 1), White);
-    EXPECT_EQ(BoardPixel(shot, GridFirstLine - 1, GridFirstLine - 1), White);
-    EXPECT_EQ(shot.at(InTheSidePanel), ButtonFace);
+    EXPECT_TRUE(ColourIs(BoardPixel(shot, GridLastLine, GridLastLine), Black));
+    EXPECT_TRUE(ColourIs(BoardPixel(shot, GridLastLine + 1, GridLastLine + 1), White));
+    EXPECT_TRUE(ColourIs(BoardPixel(shot, GridFirstLine - 1, GridFirstLine - 1), White));
+    EXPECT_TRUE(ColourIs(shot.at(InTheSidePanel), ButtonFace));
 
     CloseWithTheButton();
 }
@@ -165,12 +165,12 @@ TEST_F(RealWindow, CarriesTheMenuEntrysWindowClassAndIcon) {
 TEST_F(RealWindow, HoverFlagAndOpenWithTheRealMouse) {
     // Hovering outlines the cell in red.
     PointAtCell(5, 5);
-    EXPECT_TRUE(WaitUntil([&] { return BoardPixel(Shot(), LeftSide(5, 5)) == Red; }, 5s));
+    EXPECT_TRUE(WaitForColour([&] { return BoardPixel(Shot(), LeftSide(5, 5)); }, Red, 5s));
 
     // A right click flags a cell and the found count changes.
     const auto countBefore = FoundCount(Shot());
     ClickCell(3, 10, 3);
-    EXPECT_TRUE(WaitUntil([&] { return BoardPixel(Shot(), OnTheStaff(10, 3, 6)) == Blue; }, 5s));
+    EXPECT_TRUE(WaitForColour([&] { return BoardPixel(Shot(), OnTheStaff(10, 3, 6)); }, Blue, 5s));
     EXPECT_TRUE(WaitUntil([&] { return FoundCount(Shot()) != countBefore; }, 5s));
 
     // A left click on a covered cell uncovers it.
@@ -209,7 +209,8 @@ TEST_F(RealWindow, EveryChangeReachesTheScreenToItsLastPixel) {
 TEST_F(RealWindow, UncoveringTheWindowBlackensTheOutlinesAndKeepsWhatTheCellsShow) {
     for (const auto& [c, r] : {std::pair{10, 3}, std::pair{3, 12}}) {
         ClickCell(3, c, r);
-        ASSERT_TRUE(WaitUntil([&] { return BoardPixel(Shot(), OnTheStaff(c, r, 6)) == Blue; }, 5s))
+        ASSERT_TRUE(
+            WaitForColour([&] { return BoardPixel(Shot(), OnTheStaff(c, r, 6)); }, Blue, 5s))
             << "no flag on " << c << ", " << r;
     }
     PointAtCell(5, 5);
@@ -227,7 +228,7 @@ TEST_F(RealWindow, UncoveringTheWindowBlackensTheOutlinesAndKeepsWhatTheCellsSho
         for (int r = 1; r <= Side; ++r)
             for (int by = CellInside(c, r).y; by <= CellInside(c, r).bottom(); ++by)
                 for (int bx = CellInside(c, r).x; bx <= CellInside(c, r).right(); ++bx)
-                    ASSERT_EQ(BoardPixel(after, bx, by), BoardPixel(before, bx, by))
+                    ASSERT_TRUE(ColourIs(BoardPixel(after, bx, by), BoardPixel(before, bx, by)))
                         << "cell " << c << ", " << r << " lost what it showed, at " << bx << ", "
                         << by;
     CloseWithTheButton();
@@ -255,24 +256,19 @@ TEST_F(RealWindow, AMineRevealsTheBoardBehindAModalBoxAndPlayGoesOn) {
     for (int c = 1; c <= Side; ++c)
         for (int r = 1; r <= Side; ++r) {
             const std::uint32_t inside = BoardPixel(revealed, CellFill(c, r));
-            const bool ring = BoardPixel(revealed, MineRingTop(c, r)) == 0x800000;
+            const bool ring = BoardPixel(revealed, MineRingTop(c, r)) == Maroon;
             rings += ring;
-            ASSERT_TRUE(inside == 0xc0c0c0 || ring) << c << ", " << r;
+            ASSERT_TRUE(inside == Silver || ring)
+                << "cell (" << c << ", " << r << ") shows " << ColourName(inside);
         }
     EXPECT_EQ(rings, 51);
 
     // While the box is open clicks on the board change nothing on it.
-    const auto board = [&](const Screenshot& s) {
-        std::vector<std::uint32_t> pixels;
-        for (int y = 0; y < Img1.height; ++y)
-            for (int x = 0; x < Img1.width; ++x) pixels.push_back(BoardPixel(s, x, y));
-        return pixels;
-    };
     ClickCell(3, Side, Side);
     ClickCell(1, Side, Side);
     ClickCell(3, 1, 1);
     usleep(300'000);
-    EXPECT_EQ(board(Shot()), board(revealed));
+    EXPECT_TRUE(SameIn(Shot(), revealed, Within(Pnl1, Img1)));
 
     x.Key(*box, XK_Return);
     ASSERT_TRUE(WaitUntil([&] { return !x.FindWindow("dravik", game->Pid(), 0ms); }, 5s))
@@ -352,10 +348,10 @@ TEST(RealWindowUnderADarkTheme, KeepsTheLayoutsColours) {
                 darkest = std::min<int>(darkest, ((p >> 16) + ((p >> 8) & 0xff) + (p & 0xff)) / 3);
             }
         EXPECT_LT(darkest, 80) << "the caption at " << top << " does not stand out from the panel";
-        EXPECT_EQ(shot.at(Pnl3.x + 4, top + 6), ButtonFace);
+        EXPECT_TRUE(ColourIs(shot.at(Pnl3.x + 4, top + 6), ButtonFace));
     }
     for (const Box box : {Within(Pnl3, Edt2), Within(Pnl3, Edt3)})
-        EXPECT_EQ(shot.at(box.x + 28, box.y + 10), White);
+        EXPECT_TRUE(ColourIs(shot.at(box.x + 28, box.y + 10), White));
     std::filesystem::remove_all(home);
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/random.h"
+#include "support/toolkit_printers.h"
 
 namespace {
 

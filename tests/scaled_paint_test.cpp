@@ -28,30 +28,13 @@ TEST_F(ScaledBoard, EveryDevicePixelShowsTheBitmapPixelUnderItsMiddle) {
     SetMines({{3, 3}, {12, 5}, {7, 14}});
     EXPECT_TRUE(ShowsTheBitmap(*form)) << "the first board";
     const std::vector<std::pair<const char*, std::function<void()>>> reactions = {
-        {"a hover",
-         [&] {
-             QTest::mouseMove(Window(), OnCell({5, 5}));
-         }},
+        {"a hover", [&] { QTest::mouseMove(Window(), OnCell(5, 5)); }},
         {"a blank area opened",
-         [&] {
-             QTest::mouseClick(Window(), Qt::LeftButton, {}, OnCell({16, 16}));
-         }},
-        {"a number",
-         [&] {
-             QTest::mouseClick(Window(), Qt::LeftButton, {}, OnCell({2, 2}));
-         }},
-        {"a flag",
-         [&] {
-             QTest::mouseClick(Window(), Qt::RightButton, {}, OnCell({12, 5}));
-         }},
-        {"a move between distant cells",
-         [&] {
-             QTest::mouseMove(Window(), OnCell({1, 16}));
-         }},
-        {"the reveal",
-         [&] {
-             QTest::mouseClick(Window(), Qt::LeftButton, {}, OnCell({7, 14}));
-         }},
+         [&] { QTest::mouseClick(Window(), Qt::LeftButton, {}, OnCell(16, 16)); }},
+        {"a number", [&] { QTest::mouseClick(Window(), Qt::LeftButton, {}, OnCell(2, 2)); }},
+        {"a flag", [&] { QTest::mouseClick(Window(), Qt::RightButton, {}, OnCell(12, 5)); }},
+        {"a move between distant cells", [&] { QTest::mouseMove(Window(), OnCell(1, 16)); }},
+        {"the reveal", [&] { QTest::mouseClick(Window(), Qt::LeftButton, {}, OnCell(7, 14)); }},
         {"a new game", [&] { form->btnStartClick(form->btnStart); }},
     };
     for (const auto& [what, react] : reactions) {

@@ -195,12 +195,12 @@ void PlayCornersAndMiddle(ScaledWindow& window, X11Session& x, GameProcess& game
     for (const auto& [c, r] : {std::pair{1, 1}, {8, 8}, {16, 16}}) {
         window.PointAtBoard(CellMiddle(c, r));
         EXPECT_TRUE(
-            WaitUntil([&] { return window.Board(window.Shot(), LeftSide(c, r)) == Red; }, 5s))
+            WaitForColour([&] { return window.Board(window.Shot(), LeftSide(c, r)); }, Red, 5s))
             << "hovering cell (" << c << ", " << r << ") did not outline it";
     }
     window.ClickBoard(3, CellMiddle(1, Side));
-    EXPECT_TRUE(
-        WaitUntil([&] { return window.Board(window.Shot(), OnTheStaff(1, Side, 6)) == Blue; }, 5s))
+    EXPECT_TRUE(WaitForColour([&] { return window.Board(window.Shot(), OnTheStaff(1, Side, 6)); },
+                              Blue, 5s))
         << "the right click did not flag cell (1, 16)";
     for (const auto& [c, r] : {std::pair{16, 1}, {8, 9}}) {
         window.ClickBoard(1, CellMiddle(c, r));

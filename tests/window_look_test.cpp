@@ -88,10 +88,11 @@ TEST_P(WindowUnderATheme, KeepsDarkCaptionsOnThePanelAndWhiteCounterBoxes) {
         EXPECT_LT(Darkest(shown, ink), Lightness(ToQColor(clBtnFace).rgb()) - 150)
             << label->text().toStdString() << ": the caption hardly stands out from the panel";
     }
-    EXPECT_EQ(form->pnl3->grab().toImage().pixel(60, 200) & 0xffffffu, clBtnFace);
+    EXPECT_TRUE(ColourIs(form->pnl3->grab().toImage().pixel(60, 200) & 0xffffffu, clBtnFace));
     for (TEdit* box : {form->edt2, form->edt3}) {
         const QImage shown = box->grab().toImage();
-        EXPECT_EQ(shown.pixel(28, 10) & 0xffffffu, clWhite) << "the counter box is not white";
+        EXPECT_TRUE(ColourIs(shown.pixel(28, 10) & 0xffffffu, clWhite))
+            << "the counter box is not white";
         EXPECT_LT(Darkest(shown, QRect(3, 3, 27, 15)), 100)
             << "the count is not dark on the white box";
     }

@@ -3,7 +3,7 @@ click uncovers the covered cell under it (or, on a mine, shows the loss's messag
 then dismissed), and the close request a window manager sends for the window's close box ends
 the game with exit status 0.
 
-Run by debian/tests/window under xvfb-run, against /usr/games/dravik.
+Run by debian/tests/window on an Xvfb server of its own, against /usr/games/dravik.
 """
 import os
 import shutil

@@ -6,20 +6,20 @@
 namespace {
 
 bool IsSocket(const QByteArray& path) {
-    struct stat status {};
+    struct stat status = {};
     return stat(path.constData(), &status) == 0 && S_ISSOCK(status.st_mode);
 }
 
 // What the toolkit takes for a runtime folder: a folder, not a link to one, this user's own and
 // open to no one else.
 bool IsOwnPrivateFolder(const QByteArray& path) {
-    struct stat status {};
+    struct stat status = {};
     return lstat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
            status.st_uid == geteuid() && (status.st_mode & 0777) == 0700;
 }
 
 bool Exists(const QByteArray& path) {
-    struct stat status {};
+    struct stat status = {};
     return lstat(path.constData(), &status) == 0;
 }
 

@@ -31,18 +31,23 @@ if git -C "$source_dir" rev-parse --git-dir >/dev/null 2>&1; then
 else
     tar -C "$source_dir" --exclude=./build --exclude='./obj-*' -cf - . | tar -C "$work/src" -xf -
 fi
-(cd "$work/src" && DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -b -uc -us -Pnocheck -Jauto) \
+# As many jobs as the suite runs tests at once (CTEST_PARALLEL_LEVEL, which the test presets set):
+# the test runs alone, on the share of the machine the suite was given.
+(cd "$work/src" &&
+    DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -b -uc -us -Pnocheck -J"${CTEST_PARALLEL_LEVEL:-1}") \
     >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
 deb=$(ls "$work"/dravik_*.deb)
 packages=("$deb")
 symbols=$(ls "$work"/dravik-dbgsym_*.deb 2>/dev/null) || fail "no package of debugging symbols was made"
 [ -z "$symbols" ] || packages+=("$symbols")
 
-# What the install puts in place, and what the Debian build adds from debian/: its own changelog
-# and lintian's notes on what it reports about the package but is meant.
-debian_own=(usr/share/doc/dravik/changelog.Debian.gz)
+# What the install puts in place but the licence, whose text the copyright file carries, and what
+# the Debian build adds from debian/: its copyright file, its own changelog and lintian's notes on
+# what it reports about the package but is meant.
+debian_own=(usr/share/doc/dravik/copyright usr/share/doc/dravik/changelog.Debian.gz)
 [ ! -f "$source_dir/debian/dravik.lintian-overrides" ] || debian_own+=(usr/share/lintian/overrides/dravik)
-diff -u <({ sed 's#^#usr/#' "$expected" && printf '%s\n' "${debian_own[@]}"; } | LC_ALL=C sort) \
+diff -u <({ grep -vx 'share/doc/dravik/LICENSE' "$expected" | sed 's#^#usr/#' &&
+    printf '%s\n' "${debian_own[@]}"; } | LC_ALL=C sort) \
     <(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $NF}' | sed 's#^\./##' | LC_ALL=C sort) ||
     fail "the package's files differ from an install's and Debian's own (diff above)"
 
@@ -53,10 +58,15 @@ lintian --fail-on error,warning --display-info --pedantic --display-experimental
 version=$(dpkg-deb --field "$deb" Version)
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "Depends: $depends"
+recommends=$(dpkg-deb --field "$deb" Recommends)
+echo "Recommends: $recommends"
 [[ $depends == *libqt6widgets6* ]] || fail "the package does not depend on the Qt widgets library"
-[[ $depends == *qt6-translations-l10n* ]] || fail "the package does not bring the toolkit's Chinese texts"
-[[ $(dpkg-deb --field "$deb" Recommends) == *qt6-wayland* ]] ||
-    fail "the package does not recommend the toolkit's Wayland plugin"
+# What the game plays without is recommended (Policy 7.2): the toolkit's Chinese texts (its box's
+# button then reads "OK") and its Wayland plugin (it then runs through XWayland).
+for package in qt6-translations-l10n qt6-wayland; do
+    [[ $recommends == *"$package"* ]] || fail "the package does not recommend $package"
+    [[ $depends != *"$package"* ]] || fail "the package depends on $package, which it plays without"
+done
 
 # The font: one group of alternatives, each carrying a face the program asks for, in the
 # program's order, and none left out of the faces this machine has.

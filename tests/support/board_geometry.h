@@ -146,5 +146,7 @@ constexpr std::uint32_t Blue = 0x0000ff;
 constexpr std::uint32_t Maroon = 0x800000;
 constexpr std::uint32_t Silver = 0xc0c0c0;
 constexpr std::uint32_t White = 0xffffff;
+// What each figure is drawn in, where the tests name it by its role.
+constexpr std::uint32_t NumberColour = Red;  // a cell's count
 
 }  // namespace designed

@@ -96,6 +96,18 @@ def within(parent, control):
     return parent[0] + control[0], parent[1] + control[1], control[2], control[3]
 
 
+class Colour(int):
+    """A colour as 0xRRGGBB that a failed comparison shows by name, or as #rrggbb."""
+
+    def __repr__(self):
+        return NAMES.get(int(self), f"#{int(self):06x}")
+
+    __str__ = __repr__
+
+
 # The colours as 0xRRGGBB: the panels' button face and the board's drawing colours.
-BUTTON_FACE = 0xF0F0F0
-BLACK, RED, BLUE, MAROON, SILVER, WHITE = 0x000000, 0xFF0000, 0x0000FF, 0x800000, 0xC0C0C0, 0xFFFFFF
+BUTTON_FACE = Colour(0xF0F0F0)
+BLACK, RED, BLUE, MAROON, SILVER, WHITE = map(
+    Colour, (0x000000, 0xFF0000, 0x0000FF, 0x800000, 0xC0C0C0, 0xFFFFFF))
+NAMES = {BUTTON_FACE: "button face", BLACK: "black", RED: "red", BLUE: "blue", MAROON: "maroon",
+         SILVER: "silver", WHITE: "white"}

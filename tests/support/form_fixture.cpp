@@ -37,10 +37,14 @@ testing::AssertionResult IsFreshDeal(const TBoard& board, int mines) {
                 ++found;
                 continue;
             }
+            // The board's bounds as designed, not the game's own check of them.
+            const auto onBoard = [](int col, int row) {
+                return col >= 1 && col <= designed::Side && row >= 1 && row <= designed::Side;
+            };
             int around = 0;
             for (int dc = -1; dc <= 1; ++dc)
                 for (int dr = -1; dr <= 1; ++dr)
-                    if ((dc || dr) && IsOnBoard(c + dc, r + dr) &&
+                    if ((dc || dr) && onBoard(c + dc, r + dr) &&
                         board(c + dc, r + dr).Num == MineValue)
                         ++around;
             if (cell.Num != around)

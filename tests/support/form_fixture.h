@@ -16,6 +16,7 @@
 #include "platform/runtime/message.h"
 #include "platform/runtime/random.h"
 #include "support/board_geometry.h"
+#include "support/toolkit_printers.h"
 
 // A game window dealt by the game's own generator from a test's clock, with the messages collected
 // instead of shown.
@@ -36,6 +37,7 @@ protected:
         const designed::Point middle = designed::CellMiddle(cell.Col, cell.Row);
         return form->img1->mapTo(form.get(), QPoint(middle.x, middle.y));
     }
+    QPoint OnCell(int col, int row) { return OnCell(TCellPos{col, row}); }
     // The player releasing a button over the middle of a cell.
     void ReleaseOver(TCellPos cell, TMouseButton button) {
         const designed::Point middle = designed::CellMiddle(cell.Col, cell.Row);

@@ -1,37 +1,22 @@
 #include "support/pixels.h"
 
-QString ColourName(QRgb rgb) {
-    rgb &= 0xffffffu;
-    switch (rgb) {
-        case clBlack:
-            return QStringLiteral("black");
-        case clRed:
-            return QStringLiteral("red");
-        case clBlue:
-            return QStringLiteral("blue");
-        case clMaroon:
-            return QStringLiteral("maroon");
-        case clSilver:
-            return QStringLiteral("silver");
-        case clWhite:
-            return QStringLiteral("white");
-        case clBtnFace:
-            return QStringLiteral("button face");
-        default:
-            return QStringLiteral("#%1").arg(rgb, 6, 16, QLatin1Char('0'));
-    }
-}
-
 testing::AssertionResult AreaIs(const QImage& image, const QRect& area, TColor colour) {
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x) {
             const QRgb found = image.pixel(x, y) & 0xffffffu;
             if (found != colour)
                 return testing::AssertionFailure()
-                       << "pixel (" << x << ", " << y << ") is " << ColourName(found).toStdString()
-                       << ", expected " << ColourName(colour).toStdString();
+                       << "pixel (" << x << ", " << y << ") is " << ColourName(found)
+                       << ", expected " << ColourName(colour);
         }
     return testing::AssertionSuccess();
+}
+
+testing::AssertionResult PixelIs(const QImage& image, int x, int y, TColor colour) {
+    const testing::AssertionResult result = AreaIs(image, QRect(x, y, 1, 1), colour);
+    if (!result) return result;
+    return testing::AssertionSuccess()
+           << "pixel (" << x << ", " << y << ") is " << ColourName(colour);
 }
 
 testing::AssertionResult OutlineIs(const QImage& image, TCellPos cell, TColor colour) {
@@ -67,7 +52,7 @@ void WriteNumberOnSilver(TCanvas& canvas, QPoint at, const QString& text) {
     const QSize size = canvas.Bitmap().size();
     canvas.Rectangle(0, 0, size.width(), size.height());
     canvas.Brush.Style = bsClear;
-    canvas.Font.Color = clRed;
+    canvas.Font.Color = designed::NumberColour;
     canvas.Font.Size = 10;
     canvas.TextOut(at.x(), at.y(), text);
 }

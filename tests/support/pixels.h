@@ -10,12 +10,14 @@
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/colors.h"
 #include "support/board_geometry.h"
+#include "support/toolkit_printers.h"
 
 // Checks on the board canvas, at the pixel positions a player sees (support/board_geometry.h).
-QString ColourName(QRgb rgb);
 
 // Every pixel in the area is the colour.
 testing::AssertionResult AreaIs(const QImage& image, const QRect& area, TColor colour);
+// The pixel is the colour; a success names it too, for a check that it is not.
+testing::AssertionResult PixelIs(const QImage& image, int x, int y, TColor colour);
 // The cell's whole outline is the colour.
 testing::AssertionResult OutlineIs(const QImage& image, TCellPos cell, TColor colour);
 // Everything inside the outline is the colour.
@@ -23,8 +25,8 @@ testing::AssertionResult InsideIs(const QImage& image, TCellPos cell, TColor col
 // The smallest rectangle holding every pixel of the colour inside the area (empty if none).
 QRect BoundsOf(const QImage& image, const QRect& area, TColor colour);
 
-// Fills the whole canvas silver, then writes the text as an uncovered cell shows its number: red,
-// 10 points, through a clear brush.
+// Fills the whole canvas silver, then writes the text as an uncovered cell shows its number: in the
+// number's colour, 10 points, through a clear brush.
 void WriteNumberOnSilver(TCanvas& canvas, QPoint at, const QString& text);
 
 inline QPoint ToQPoint(designed::Point p) {

@@ -7,10 +7,13 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -105,6 +108,23 @@ bool ShowsABoard(const Screenshot& shot) {
            shot.at(InTheSidePanel) == ButtonFace;
 }
 
+testing::AssertionResult SameIn(const Screenshot& found, const Screenshot& expected,
+                                designed::Box area) {
+    for (int y = area.y; y <= area.bottom(); ++y)
+        for (int x = area.x; x <= area.right(); ++x) {
+            const bool inFound = x < found.width && y < found.height;
+            const bool inExpected = x < expected.width && y < expected.height;
+            if (!inFound || !inExpected)
+                return testing::AssertionFailure()
+                       << "pixel (" << x << ", " << y << ") lies off a picture";
+            if (found.at(x, y) != expected.at(x, y))
+                return testing::AssertionFailure()
+                       << "pixel (" << x << ", " << y << ") is " << ColourName(found.at(x, y))
+                       << ", not " << ColourName(expected.at(x, y));
+        }
+    return testing::AssertionSuccess();
+}
+
 long GameProcess::ResidentKiB() const {
     return ::ResidentKiB(pid_);
 }
@@ -183,44 +203,51 @@ X11Session::X11Session(const std::string& display)
 }
 
 PrivateXServer::PrivateXServer(const std::string& screen) {
-    // The first display number no server holds; a server that loses a race for one exits, and
-    // the next number is tried.
-    for (int number = 40; number < 100 && display_.empty(); ++number) {
-        const std::string name = ":" + std::to_string(number);
-        if (access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0 ||
-            access(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), F_OK) == 0)
-            continue;
-        pid_ = fork();
-        if (pid_ == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            const int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, STDERR_FILENO);
-            // Only the socket in /tmp: an abstract one would be shared with any other /tmp.
-            execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                   "-nolisten", "local", "-noreset", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        // The server that answers must be this one, as the lock file it holds says, not one
-        // that another test started for the same number a moment before.
-        const auto ours = [&] {
-            std::ifstream lock("/tmp/.X" + std::to_string(number) + "-lock");
-            long holder = 0;
-            return lock >> holder && holder == pid_;
-        };
-        bool exited = false;
-        const bool ready = WaitUntil(
-            [&] {
-                if (waitpid(pid_, nullptr, WNOHANG) == pid_) return exited = true;
-                ::Display* probe = XOpenDisplay(name.c_str());
-                if (probe) XCloseDisplay(probe);
-                return probe != nullptr && ours();
-            },
-            std::chrono::seconds(10));
-        if (ready && !exited)
-            display_ = name;
-        else if (!exited)
-            kill(pid_, SIGKILL), waitpid(pid_, nullptr, 0);
-        if (display_.empty()) pid_ = -1;
+    // The server picks its own number (-displayfd), the first whose abstract socket no other
+    // server holds: those sockets belong to the network namespace, so a server in a clean room
+    // with a /tmp of its own never takes the number of one outside it. The abstract socket must
+    // therefore stay on (no -nolisten local). It writes the number once it takes clients.
+    int number_pipe[2];
+    if (pipe2(number_pipe, O_CLOEXEC) != 0) return;
+    const pid_t parent = getpid();
+    pid_ = fork();
+    if (pid_ == 0) {
+        // However the test ends, even by SIGKILL, its server ends with it, as when stopped,
+        // taking its socket file along.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) _exit(127);
+        fcntl(number_pipe[1], F_SETFD, 0);  // the one descriptor of ours the server keeps
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+        const std::string fd = std::to_string(number_pipe[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+               "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(number_pipe[1]);
+    std::string number;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (pid_ > 0 && number.find('\n') == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd ready{number_pipe[0], POLLIN, 0};
+        if (left.count() <= 0) break;
+        const int polled = poll(&ready, 1, static_cast<int>(left.count()));
+        if (polled < 0 && errno == EINTR) continue;
+        if (polled <= 0) break;
+        char buffer[16];
+        const ssize_t got = read(number_pipe[0], buffer, sizeof buffer);
+        if (got <= 0) break;  // the server ended without a number
+        number.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(number_pipe[0]);
+    if (pid_ > 0 && !number.empty() && std::isdigit(static_cast<unsigned char>(number[0]))) {
+        display_ = ":" + number.substr(0, number.find('\n'));
+    } else if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
     }
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// Before Xlib, whose macros (None, Bool) would break GoogleTest's headers.
+#include "support/printers.h"
+
 #include <X11/Xlib.h>
 
 #include <sys/types.h>
@@ -50,13 +53,18 @@ struct Screenshot {
     std::uint32_t at(designed::Point p) const { return at(p.x, p.y); }
 };
 
+// The two pictures show the same pixels in the area; a failure names the first pixel that does
+// not and both its colours.
+testing::AssertionResult SameIn(const Screenshot& found, const Screenshot& expected,
+                                designed::Box area);
+
 // The game's window has been painted with a board on it. An unpainted window reads black all over,
 // so a black grid corner alone proves nothing: the first cell's white inside and the side panel's
 // grey come only with a paint. The board's bitmap sits at client (1, 1).
 bool ShowsABoard(const Screenshot& shot);
 
 // An X server of the test's own, for what would change the shared one: its monitors, a window
-// manager.
+// manager. It takes a display number no other server holds, and ends with the test process.
 class PrivateXServer {
 public:
     explicit PrivateXServer(const std::string& screen = "1280x1024x24");
@@ -174,6 +182,11 @@ private:
     std::optional<GameProcess> process_;
 };
 
+// A window manager in a failure or a test's name, by its name.
+inline void PrintTo(WindowManager::Kind kind, std::ostream* os) {
+    *os << WindowManager::Name(kind);
+}
+
 // Runs a command (xdotool, say) to its end, with any NAME=value settings added to the test's
 // environment; true if it exited with status 0.
 bool RunCommand(const std::vector<std::string>& argv,
@@ -189,9 +202,19 @@ bool WaitUntil(Condition condition, std::chrono::milliseconds timeout) {
     for (;;) {
         if (condition()) return true;
         if (std::chrono::steady_clock::now() > end) return false;
-        struct timespec pause {
-            0, 20'000'000
-        };
+        const timespec pause{0, 20'000'000};
         nanosleep(&pause, nullptr);
     }
+}
+
+// Polls a colour on the screen (as 0xRRGGBB) until it is the one expected; a failure names the
+// colour last seen.
+template <typename Read>
+testing::AssertionResult WaitForColour(Read read, std::uint32_t expected,
+                                       std::chrono::milliseconds timeout) {
+    std::uint32_t seen = 0;
+    if (WaitUntil([&] { return (seen = read()) == expected; }, timeout))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "still " << ColourName(seen) << " after "
+                                       << timeout.count() << " ms, not " << ColourName(expected);
 }

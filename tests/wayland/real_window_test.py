@@ -63,10 +63,13 @@ class GameOnWayland(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.base = tempfile.mkdtemp(prefix="dravik-wayland-")
+        cls.compositor = None
         try:
             cls.compositor = Compositor(cls.base, APP_ID)
             cls.input = VirtualInput(cls.compositor.wayland_socket)
         except Exception:
+            if cls.compositor:
+                cls.compositor.stop()
             shutil.rmtree(cls.base, ignore_errors=True)
             raise
 

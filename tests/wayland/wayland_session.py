@@ -18,7 +18,11 @@ import signal
 import socket
 import struct
 import subprocess
+import sys
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from board_geometry import Colour  # noqa: E402
 
 OUTPUT_WIDTH, OUTPUT_HEIGHT = 1024, 768
 
@@ -57,8 +61,9 @@ class Screenshot:
         self.width, self.height, self._rgb = width, height, rgb
 
     def at(self, x, y):
+        """The pixel as 0xRRGGBB, which a failed comparison names."""
         i = 3 * (y * self.width + x)
-        return (self._rgb[i] << 16) | (self._rgb[i + 1] << 8) | self._rgb[i + 2]
+        return Colour((self._rgb[i] << 16) | (self._rgb[i + 1] << 8) | self._rgb[i + 2])
 
     def region(self, x, y, width, height):
         return [self.at(x + dx, y + dy) for dy in range(height) for dx in range(width)]
