@@ -1,9 +1,12 @@
 #include "player.h"
 
+#include "pixel_changes.h"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QStyleHints>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -96,12 +99,14 @@ QPoint Player::OnScreen(QWidget* window, QPoint logical) {
 }
 
 void Player::MoveTo(QPoint at) {
+    pointer_ = at;
     XTestFakeMotionEvent(display_, -1, at.x(), at.y(), CurrentTime);
     XFlush(display_);
 }
 
 void Player::Press(unsigned button) {
     lastPress_ = Clock::now();
+    lastPressAt_ = pointer_;
     XTestFakeButtonEvent(display_, button, True, CurrentTime);
     XFlush(display_);
 }
@@ -111,12 +116,16 @@ void Player::Release(unsigned button) {
     XFlush(display_);
 }
 
-void Player::AwayFromLastPress() {
-    static const auto interval = std::chrono::milliseconds(
-        OnMain(std::function<int()>(
-            [] { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); })) +
-        50);
-    std::this_thread::sleep_until(lastPress_ + interval);
+void Player::AwayFromLastPress(QPoint at) {
+    static const auto [interval, distance] = OnMain(std::function<std::pair<int, int>()>([] {
+        const QStyleHints* hints = QGuiApplication::styleHints();
+        return std::pair{hints->mouseDoubleClickInterval() + 50, hints->mouseDoubleClickDistance()};
+    }));
+    // A press farther away is a click of its own. The distance here is in device pixels, the
+    // toolkit's in logical ones: four times it is far enough at any scale up to 400 %.
+    const QPoint moved = at - lastPressAt_;
+    if (std::max(std::abs(moved.x()), std::abs(moved.y())) > 4 * distance) return;
+    std::this_thread::sleep_until(lastPress_ + std::chrono::milliseconds(interval));
 }
 
 void Player::WaitUntilIdle() {
@@ -135,24 +144,33 @@ void Player::WaitUntilSettled() {
 
 void Player::Measure(const std::string& label, const std::function<void()>& event) {
     WaitUntilIdle();
+    const std::string pixels = label + PixelsSuffix;
     // What came before is dumped apart, unlabelled: zeroing would clear this thread's count only,
     // while a dump starts every thread's afresh.
-    if (counting) CALLGRIND_DUMP_STATS_AT("-");
+    if (counting) {
+        CALLGRIND_DUMP_STATS_AT("-");
+        PixelChanges::DumpEachUnder(pixels.c_str());
+    }
     const auto start = Clock::now();
     event();
     WaitUntilSettled();
-    const Clock::time_point end{Clock::duration(lastWait.load())};
+    const Clock::time_point settled{Clock::duration(lastWait.load())};
     WaitUntilIdle();
+    PixelChanges::DumpEachUnder(nullptr);
     if (!counting) return;
     if (RUNNING_ON_VALGRIND) {
         CALLGRIND_DUMP_STATS_AT(label.c_str());
         return;
     }
-    if (end <= start) {
+    if (settled <= start) {
         std::fprintf(stderr, "reactions_bench: %s never reached the game\n", label.c_str());
         std::exit(3);
     }
-    std::printf("%s %.1f us\n", label.c_str(),
-                std::chrono::duration<double, std::micro>(end - start).count());
+    const Clock::time_point changed = PixelChanges::Last();
+    const bool drew = changed > start;
+    std::printf(
+        "%s %.1f us %s\n", label.c_str(),
+        std::chrono::duration<double, std::micro>((drew ? changed : settled) - start).count(),
+        drew ? "pixels" : "settled");
     std::fflush(stdout);
 }

@@ -41,9 +41,9 @@ public:
     void MoveTo(QPoint onScreen);
     void Press(unsigned button);
     void Release(unsigned button);
-    // No press within the toolkit's double-click time of the last one, which would make it a
+    // No press near the last one within the toolkit's double-click time, which would make it a
     // double click rather than the click a player makes.
-    void AwayFromLastPress();
+    void AwayFromLastPress(QPoint onScreen);
 
     // Waits until the game is idle: nothing left to do and no timer due within a second (the
     // toolkit's tooltip check 0.7 s after a pointer move counts; its caches' half-minute
@@ -51,10 +51,13 @@ public:
     void WaitUntilIdle();
     // Waits until the game has nothing left to do but timers, however soon they are due.
     void WaitUntilSettled();
-    // The event, measured when counting: its instructions from just before it until the game is
-    // idle again, its time until the game first waits with only timers left (its frame handed to
-    // the X server). The label names the measured span in callgrind's dump, or in the printed time.
+    // The event, measured when counting. Under callgrind its instructions from just before it
+    // are dumped at each frame the game hands to the X server (under the label with
+    // PixelsSuffix) and once more when the game is idle again (under the label). Outside it, the
+    // time until the last frame handed over is printed, or, where no pixel changed, until the
+    // game first waited with only timers left.
     void Measure(const std::string& label, const std::function<void()>& event);
+    static constexpr const char* PixelsSuffix = "~pixels";
     bool counting = false;
 
 private:
@@ -65,4 +68,6 @@ private:
     _XDisplay* display_ = nullptr;
     std::optional<IdleWatch> idle_;
     std::chrono::steady_clock::time_point lastPress_;
+    QPoint lastPressAt_;
+    QPoint pointer_;
 };

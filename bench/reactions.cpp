@@ -1,16 +1,65 @@
 #include "reactions.h"
 
+#include <malloc.h>
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
+
 #include "tests/support/board_geometry.h"
 
-BenchGame::BenchGame(unsigned seed)
-    : generator(seed),
-      random([this](int n) { return std::uniform_int_distribution<int>(0, n - 1)(generator); }) {
+namespace {
+
+// Deals looked through for the deepest opening: enough for one with a blank area of some 150
+// cells, as a player meets now and then.
+constexpr unsigned DealsSearched = 20000;
+
+// The largest opening on the board: the blank cell whose click uncovers the most cells (its
+// blank area, neighbours across corners included, and the numbered cells round it), and how
+// many.
+std::pair<TCellPos, int> LargestOpening(const TBoard& board) {
+    using Marks = std::array<std::array<int, designed::Side + 2>, designed::Side + 2>;
+    Marks area{}, counted{};  // the blank area a cell belongs to; the last area that counted it
+    std::pair<TCellPos, int> largest{{0, 0}, 0};
+    int areas = 0;
+    for (int c = 1; c <= designed::Side; ++c)
+        for (int r = 1; r <= designed::Side; ++r) {
+            if (board(c, r).Num != 0 || area[c][r]) continue;
+            const int id = ++areas;
+            int size = 0;
+            std::vector<TCellPos> todo{{c, r}};
+            area[c][r] = id;
+            while (!todo.empty()) {
+                const TCellPos cell = todo.back();
+                todo.pop_back();
+                for (int dc = -1; dc <= 1; ++dc)
+                    for (int dr = -1; dr <= 1; ++dr) {
+                        const TCellPos next{cell.Col + dc, cell.Row + dr};
+                        if (!IsOnBoard(next.Col, next.Row)) continue;
+                        if (counted[next.Col][next.Row] != id) {
+                            counted[next.Col][next.Row] = id;
+                            ++size;
+                        }
+                        if (board[next].Num == 0 && !area[next.Col][next.Row]) {
+                            area[next.Col][next.Row] = id;
+                            todo.push_back(next);
+                        }
+                    }
+            }
+            if (size > largest.second) largest = {{c, r}, size};
+        }
+    return largest;
+}
+
+}  // namespace
+
+BenchGame::BenchGame(TForm1& form)
+    : generator(1), clock([this] { return static_cast<std::int64_t>(generator()); }), form(form) {
     RealBoxes(false);
-    form.show();
 }
 
 TCellPos BenchGame::CoveredCell(bool mine) {
@@ -28,11 +77,31 @@ TCellPos BenchGame::CoveredNumberCell() {
     }
 }
 
-void BenchGame::EmptyBoard() {
-    form.ClearBoom();
-    form.img1->Canvas().Brush.Style = bsSolid;
-    form.PrintWord();
-    form.img1->Canvas().Brush.Style = bsClear;
+TCellPos BenchGame::DealDeepestOpening() {
+    // Looked for once: dealt again from its seed, each deal is the same board.
+    static const auto [seed, cell] = [this] {
+        unsigned bestSeed = 0;
+        std::pair<TCellPos, int> best{{1, 1}, 0};
+        for (unsigned s = 0; s < DealsSearched; ++s) {
+            generator.seed(s);
+            form.ClearBoom();
+            form.GrawBom();
+            if (const auto largest = LargestOpening(form.Board); largest.second > best.second)
+                bestSeed = s, best = largest;
+        }
+        return std::pair{bestSeed, best.first};
+    }();
+    generator.seed(seed);
+    form.btnStartClick(nullptr);
+    return cell;
+}
+
+int BenchGame::UncoveredCells() const {
+    int uncovered = 0;
+    for (int c = 1; c <= designed::Side; ++c)
+        for (int r = 1; r <= designed::Side; ++r)
+            uncovered += form.Board(c, r).Opened && !form.Board(c, r).Flagged;
+    return uncovered;
 }
 
 void BenchGame::PlayThrough() {
@@ -99,7 +168,7 @@ QPoint OnOk(Player& p, BenchGame& g) {
 void PressAt(Player& p, QPoint at, unsigned button) {
     p.MoveTo(at);
     p.WaitUntilSettled();  // the press stops the tooltip's timer the move started
-    p.AwayFromLastPress();
+    p.AwayFromLastPress(at);
     p.Press(button);
 }
 
@@ -160,13 +229,18 @@ const std::vector<Scenario>& Scenarios() {
                      g.form.btnStartClick(nullptr);
                      g.PlayThrough();
                  })},
+        // The largest blank area of the deals searched, opened by a click on one of its cells.
         {"deepest_opening",
          {"deepest_opening"},
          [](Player& p, BenchGame& g) {
-             p.OnMain([&] { g.EmptyBoard(); });
-             PressAt(p, OnCell(p, g, {designed::Side, designed::Side}),
-                     LeftButton);  // 481 nested calls
+             const TCellPos cell =
+                 p.OnMain(std::function<TCellPos()>([&] { return g.DealDeepestOpening(); }));
+             PressAt(p, OnCell(p, g, cell), LeftButton);
              ReleaseMeasured(p, "deepest_opening", LeftButton);
+             if (!p.counting) return;
+             const int opened = p.OnMain(std::function<int()>([&] { return g.UncoveredCells(); }));
+             std::printf("deepest_opening uncovers %d cells\n", opened);
+             std::fflush(stdout);
          }},
         {"typical_opening",
          {"typical_opening"},
@@ -222,4 +296,54 @@ const Scenario* FindScenario(const std::string& name) {
     for (const Scenario& scenario : Scenarios())
         if (name == scenario.name) return &scenario;
     return nullptr;
+}
+
+namespace {
+
+// A click that is a game's step, not a measured reaction: done once the game has nothing left to
+// do but timers.
+void Click(Player& p, QPoint at, unsigned button) {
+    PressAt(p, at, button);
+    p.Release(button);
+    p.WaitUntilSettled();
+}
+
+long ResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+}  // namespace
+
+void PlaySoak(Player& p, BenchGame& g, const std::vector<int>& checkpoints) {
+    p.OnMain([&] { g.RealBoxes(true); });
+    for (int game = 1; game <= checkpoints.back(); ++game) {
+        Click(p, OnStart(p, g), LeftButton);
+        for (int i = 0; i < 3; ++i) {
+            const TCellPos cell =
+                p.OnMain(std::function<TCellPos()>([&] { return g.CoveredCell(false); }));
+            Click(p, OnCell(p, g, cell), LeftButton);
+        }
+        const TCellPos flag =
+            p.OnMain(std::function<TCellPos()>([&] { return g.CoveredCell(false); }));
+        Click(p, OnCell(p, g, flag), RightButton);
+        const TCellPos mine =
+            p.OnMain(std::function<TCellPos()>([&] { return g.CoveredCell(true); }));
+        Click(p, OnCell(p, g, mine), LeftButton);
+        Click(p, OnOk(p, g), LeftButton);
+        if (std::find(checkpoints.begin(), checkpoints.end(), game) == checkpoints.end()) continue;
+        p.WaitUntilIdle();
+        const auto [resident, heap] = p.OnMain(std::function<std::pair<long, long>()>([] {
+            // The main thread's allocations, where the game makes all of its own.
+            const struct mallinfo2 heap = mallinfo2();
+            return std::pair{ResidentKiB(),
+                             static_cast<long>((heap.uordblks + heap.hblkhd) / 1024)};
+        }));
+        std::printf("{\"games\": %d, \"resident_kib\": %ld, \"heap_kib\": %ld}\n", game, resident,
+                    heap);
+        std::fflush(stdout);
+    }
+    p.OnMain([&] { g.RealBoxes(false); });
 }

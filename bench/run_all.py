@@ -1,16 +1,20 @@
-"""Runs every benchmark of the game, checks each budget on its instruction count and each count
-against the one committed before, and writes the report's table from what it measured.
+"""Runs every benchmark of the game as shipped and checks each figure: the budgets, and side by
+side with another build measured in the same run, each count against that build's. With --report
+it saves the figures and writes the report's tables from them.
 
-Usage: python3 bench/run_all.py BUILD_DIR [--report FILE] [--accept] [--only SCENARIO,...]
-                                [--scales PERCENT,...]
+Usage: python3 bench/run_all.py BUILD_DIR [--report FILE] [--against BUILD_DIR REV] [--accept]
+                                [--only SCENARIO,...] [--scales PERCENT,...]
+                                [--outside-floor PROGRAM]
        python3 bench/run_all.py --render RESULTS_JSON REPORT   (the report as its saved results
                                                            would have it)
-       python3 bench/run_all.py --smoke BUILD_DIR       (every reaction once, at 200 %)
+       python3 bench/run_all.py --smoke BUILD_DIR            (every reaction once, at 200 %)
+       python3 bench/run_all.py --smoke-callgrind BUILD_DIR  (one reaction under callgrind)
 Needs Xvfb, xrdb, valgrind, strace and xdotool, and a private session bus; it starts an X server
-of its own for each scale. With --report the results go to FILE's neighbour bench-results.json and
-the table between the report's markers is rewritten from them. A count more than 10 % above the
-committed one (git's HEAD of bench-results.json) fails unless --accept says the change is meant;
-the report must then say why. --only and --scales measure a part, and write no report.
+of its own for each scale. --against takes another build of the benchmarks (scripts/bench makes
+one of any revision) and measures its counts beside this build's; a count more than the gate's
+ratio above the other's fails unless --accept says the change is meant, and the report must
+then say why. --only and --scales measure a part and write no report. --outside-floor names the
+outside floor's counting tool (PROGRAM [RUNS], printing "game N, floor N" and "ratio R").
 """
 import argparse
 import contextlib
@@ -27,31 +31,16 @@ import time
 from concurrent.futures import ThreadPoolExecutor
 
 sys.dont_write_bytecode = True  # nothing of the run lands in the source tree
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                "..", "tests", "support"))
-from board_geometry import IMG1  # noqa: E402
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [HERE, os.path.join(HERE, "..", "tests", "support")]
+from bench_report import (BITMAP, FIRST_USE, IDLE_SECONDS, ROWS, SCALES,  # noqa: E402
+                          SOAK_CHECKPOINTS, checks, render, reactions_table, side_by_side_table)
 from x_server import start as x_server_of_our_own, stop as stop_x_server  # noqa: E402
 
-FRAME_US = 1e6 / 60
-# Instructions the reference machine retires per microsecond on the game's reactions: the median
-# of the per-reaction rates (instructions over median time) measured there once, rounded down.
-# A budget in instructions is its share of a 60 Hz frame at this rate; see docs/performance.md.
-REFERENCE_INSTRUCTIONS_PER_US = 4000
-WARM_SHARE = 0.05        # of a frame, for every warm reaction
-FIRST_USE_SHARE = 0.25   # of a frame, for the first use of a reaction in a session
-REGRESSION = 0.10        # above the committed count
-STARTUP_RATIO = 1.05     # of the floor program, instructions and time to the first frame
-MEMORY_RATIO = 1.02
-SCALED_REPAINT_RATIO = 2  # per device pixel, of the repaint at 100 %, at a whole scale
-IDLE_SECONDS = 60
-# What the counts measure; committed figures measured otherwise are not compared with.
-METHOD = "every thread, from the X server's event until idle, at 100, 125 and 200 %"
-
-# A player's scale is the desktop's font resolution on the X server (Xft.dpi), which the toolkit
-# turns into the window's scale; Xvfb's own -dpi alone leaves it at 100 %. 125 % takes the
-# fractional path, 200 % the whole-number one.
-SCALES = {100: 96, 125: 120, 200: 192}
-WHOLE_SCALES = [200]
+SOURCE = os.path.dirname(HERE)
+# What the counts measure; figures measured otherwise are not the same rows.
+METHOD = ("the game as shipped, every thread, from the X server's event to its last frame "
+          "handed over and until idle, at 100, 125 and 200 %")
 LOGICAL_SCREEN = (1280, 1024)  # the same layout at every scale: the screen grows with it
 
 # Every scenario is played WARMUP_ROUNDS times unmeasured in one process, then MEASURED_ROUNDS
@@ -60,22 +49,9 @@ WARMUP_ROUNDS = 5
 MEASURED_ROUNDS = 5
 TIMED_ROUNDS = 11
 FIRST_USE_TIMES, FIRST_USE_COUNTS = 7, 3
-
-ROWS = {
-    "new_game_fresh": "new game (開始) on a fresh board",
-    "new_game_played": "new game (開始) after a played game",
-    "deepest_opening": "deepest opening",
-    "typical_opening": "typical opening",
-    "number": "one number drawn",
-    "pointer_within_cell": "pointer move within a cell",
-    "pointer_to_next_cell": "pointer move into the next cell",
-    "pointer_between_distant_cells": "pointer move between two distant cells",
-    "flag_with_verdict": "flag that brings the verdict, with its box shown",
-    "loss": "loss, with its box shown",
-    "box_ok": "the box's OK",
-}
-# The first use of a reaction in a session: a fresh process per run, the scenario played once.
-FIRST_USE = {"number": ["number"], "loss": ["loss", "box_ok"]}
+OUTSIDE_FLOOR_RUNS = 3
+DEALS_SEARCHED = 20000  # as bench/reactions.cpp looks through them
+PIXELS = "~pixels"  # the label's suffix of a dump at a frame handed to the X server
 # Parts of a row's count, from callgrind's inclusive figures: the game's handler the event
 # reaches, and the board image's repaint.
 HANDLERS = {
@@ -87,7 +63,6 @@ HANDLERS = {
 }
 DEFAULT_HANDLER = "view/pointer_input.cpp:TForm1::img1MouseUp("
 REPAINT = "platform/controls/image.cpp:TImage::paintEvent("
-BITMAP = IMG1[2:]
 # Settings of the caller's that would change the scale or the platform under the benchmarks.
 CLEARED = ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING",
            "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_QPA_PLATFORM", "QT_FONT_DPI", "WAYLAND_DISPLAY")
@@ -128,108 +103,158 @@ def x_server(percent):
         stop_x_server(server)
 
 
-def reactions_bench(build):
-    return f"{build}/bench/reactions_bench"
+def game(build):
+    """The game as shipped with the benchmarks' player beside it."""
+    return f"{build}/bench/as-shipped/dravik"
 
 
 def timed(build, env, args):
-    """Each measured span's time, by row."""
-    times = {}
-    for line in run([reactions_bench(build)] + args, env).splitlines():
-        m = re.match(r"(\w+) ([\d.]+) us$", line)
+    """Each measured span's time, by row, and what else the runs printed."""
+    times, said = {}, []
+    for line in run([game(build)] + args, env).splitlines():
+        m = re.match(r"(\w+) ([\d.]+) us (pixels|settled)$", line)
         if m:
             times.setdefault(m.group(1), []).append(float(m.group(2)))
-    return times
+        else:
+            said.append(line)
+    return times, said
+
+
+def dumps_in_order(out):
+    """Each dump of a run: its label, its instructions, its file; in the order dumped."""
+    dumps = []
+    for path in glob.glob(out + ".*"):
+        number = re.search(r"\.(\d+)$", path)
+        text = open(path).read()
+        label = re.search(r"^desc: Trigger: Client Request: (\S+)", text, re.M)
+        if not number or not label:
+            continue
+        total = int(re.search(r"^(?:totals|summary): (\d+)", text, re.M).group(1))
+        dumps.append((int(number.group(1)), label.group(1), total, path))
+    return [d[1:] for d in sorted(dumps)]
+
+
+def spans(dumps):
+    """Each measured span, by row: its instructions to the last frame handed to the X server
+    (None where it handed none), until idle, and its dumps."""
+    out, current = {}, []
+    for label, total, path in dumps:
+        if label == "-":
+            current = []
+            continue
+        current.append((label, total, path))
+        if label.endswith(PIXELS):
+            continue
+        handed = [i for i, (l, _, _) in enumerate(current) if l.endswith(PIXELS)]
+        out.setdefault(label, []).append({
+            "pixels": sum(t for _, t, _ in current[:handed[-1] + 1]) if handed else None,
+            "idle": sum(t for _, t, _ in current), "dumps": [p for _, _, p in current]})
+        current = []
+    return out
 
 
 def counted(build, env, args, folder):
-    """Each measured span's instructions under callgrind, by row, with the dump it came from."""
+    """Each measured span's instructions under callgrind, every thread, by row."""
     out = os.path.join(folder, "callgrind.out")
     subprocess.run(["valgrind", "--tool=callgrind", "--dump-line=no",
-                    f"--callgrind-out-file={out}", reactions_bench(build)] + args,
+                    f"--callgrind-out-file={out}", game(build)] + args,
                    check=True, capture_output=True, env=env)
-    counts = {}
-    for dump in glob.glob(out + ".*"):
-        text = open(dump).read()
-        label = re.search(r"^desc: Trigger: Client Request: (\S+)", text, re.M)
-        if not label or label.group(1) == "-":
-            continue
-        total = int(re.search(r"^(?:totals|summary): (\d+)", text, re.M).group(1))
-        counts.setdefault(label.group(1), []).append((total, dump))
-    return counts
+    return spans(dumps_in_order(out))
 
 
-def inclusive(dump, function):
-    """A function's inclusive instructions in a callgrind dump (0 if it did not run)."""
-    out = run(["callgrind_annotate", "--inclusive=yes", "--threshold=100", dump])
-    for line in out.splitlines():
-        if function in line:
-            return int(line.split()[0].replace(",", ""))
-    return 0
+def inclusive(dumps, function):
+    """A function's inclusive instructions over a span's dumps (0 if it did not run)."""
+    total = 0
+    for dump in dumps:
+        out = run(["callgrind_annotate", "--inclusive=yes", "--threshold=100", dump])
+        for line in out.splitlines():
+            if function in line:
+                total += int(line.split()[0].replace(",", ""))
+                break
+    return total
 
 
-def median_run(runs):
-    """The figure of a row's runs, and the dump of the run it came from."""
-    ordered = sorted(runs)
-    return ordered[(len(ordered) - 1) // 2]
+def median_of(runs, key):
+    """The median of the runs' figures, or None where no run has one."""
+    values = [r[key] for r in runs if r[key] is not None]
+    return statistics.median(values) if len(values) == len(runs) else None
 
 
-def measure_scale(build, percent, scenarios, folder, results):
+def summary(name, percent, runs, parts):
+    """A row's figures from its runs; with parts, the handler's and the repaint's share of the
+    run whose count until idle is the median."""
+    row = {"name": name, "scale": percent, "pixels": median_of(runs, "pixels"),
+           "idle": median_of(runs, "idle"), "runs_pixels": [r["pixels"] for r in runs],
+           "runs_idle": [r["idle"] for r in runs]}
+    if parts:
+        middle = sorted(runs, key=lambda r: r["idle"])[(len(runs) - 1) // 2]
+        row["handler"] = (inclusive(middle["dumps"], HANDLERS.get(name, DEFAULT_HANDLER))
+                          if name != "box_ok" else None)
+        row["repaint"] = inclusive(middle["dumps"], REPAINT)
+    return row
+
+
+def count_scale(build, percent, scenarios, folder, parts):
+    """Every row's counts at one scale, on a server of its own, and the first uses'."""
     rounds = ["--warmups", str(WARMUP_ROUNDS), "--runs", str(MEASURED_ROUNDS)] + scenarios
     with x_server(percent) as env:
         counts = counted(build, env, rounds, folder)
-        first_counts = {s: [counted(build, env, ["--warmups", "0", "--runs", "1", s],
-                                    tempfile.mkdtemp(dir=folder))
-                            for _ in range(FIRST_USE_COUNTS)]
-                        for s in FIRST_USE if not scenarios or s in scenarios}
-    for row, runs in counts.items():
-        total, dump = median_run(runs)
-        results.append({
-            "name": row, "scale": percent, "instructions": total,
-            "runs": sorted(r[0] for r in runs),
-            "handler": inclusive(dump, HANDLERS.get(row, DEFAULT_HANDLER)) if row != "box_ok" else None,
-            "repaint": inclusive(dump, REPAINT)})
-    return first_counts
+        first = {s: [counted(build, env, ["--warmups", "0", "--runs", "1", s],
+                             tempfile.mkdtemp(dir=folder)) for _ in range(FIRST_USE_COUNTS)]
+                 for s in FIRST_USE if not scenarios or s in scenarios}
+    reactions = [summary(row, percent, runs, parts) for row, runs in counts.items()]
+    first_use = [summary(row, percent, [r[row][0] for r in first[scenario]], False)
+                 for scenario, rows in FIRST_USE.items() if scenario in first for row in rows]
+    return reactions, first_use
 
 
-def measure_times(build, percent, scenarios):
+def time_scale(build, percent, scenarios):
     with x_server(percent) as env:
-        times = timed(build, env, ["--warmups", str(WARMUP_ROUNDS), "--runs",
-                                   str(TIMED_ROUNDS)] + scenarios)
-        first = {s: [timed(build, env, ["--warmups", "0", "--runs", "1", s])
+        times, said = timed(build, env, ["--warmups", str(WARMUP_ROUNDS), "--runs",
+                                         str(TIMED_ROUNDS)] + scenarios)
+        first = {s: [timed(build, env, ["--warmups", "0", "--runs", "1", s])[0]
                      for _ in range(FIRST_USE_TIMES)]
                  for s in FIRST_USE if not scenarios or s in scenarios}
-    return times, first
+    return times, first, said
 
 
-def measure_reactions(build, percents, scenarios):
-    """Instructions at every scale at once (each on its own server; counts do not mind the load),
-    then the times, one scale after another."""
-    results, first_use = [], []
+def ordered(rows):
+    order = list(ROWS)
+    return sorted(rows, key=lambda r: (order.index(r["name"]), r["scale"]))
+
+
+def measure_reactions(builds, percents, scenarios):
+    """Instructions of every build at every scale at once (each on a server of its own; counts
+    do not mind the load), then the first build's times, one scale after another."""
     folder = tempfile.mkdtemp(prefix="dravik-bench-")
-    with ThreadPoolExecutor(len(percents)) as pool:
-        jobs = {p: pool.submit(measure_scale, build, p, scenarios,
-                               tempfile.mkdtemp(dir=folder), results) for p in percents}
-        first_counts = {p: job.result() for p, job in jobs.items()}
+    try:
+        with ThreadPoolExecutor(len(builds) * len(percents)) as pool:
+            jobs = {(b, p): pool.submit(count_scale, build, p, scenarios,
+                                        tempfile.mkdtemp(dir=folder), b == 0)
+                    for b, build in enumerate(builds) for p in percents}
+            counts = {key: job.result() for key, job in jobs.items()}
+    finally:
+        subprocess.run(["rm", "-rf", folder], check=True)
+    measured = []
+    for b in range(len(builds)):
+        reactions = ordered([r for p in percents for r in counts[(b, p)][0]])
+        first_use = ordered([r for p in percents for r in counts[(b, p)][1]])
+        measured.append({"reactions": reactions, "first_use": first_use})
+    cells = None
     for percent in percents:
-        times, first_times = measure_times(build, percent, scenarios)
-        for r in results:
+        times, first_times, said = time_scale(builds[0], percent, scenarios)
+        for r in measured[0]["reactions"]:
             if r["scale"] == percent:
                 r["us"] = statistics.median(times[r["name"]])
-        for scenario, rows in FIRST_USE.items():
-            if scenario not in first_counts[percent]:
-                continue
-            for row in rows:
-                runs = [run_[row][0][0] for run_ in first_counts[percent][scenario]]
-                spans = [t[row][0] for t in first_times[scenario]]
-                first_use.append({"name": row, "scale": percent,
-                                  "instructions": statistics.median(runs),
-                                  "us": statistics.median(spans)})
-    order = list(ROWS)
-    results.sort(key=lambda r: (order.index(r["name"]), r["scale"]))
-    first_use.sort(key=lambda r: (order.index(r["name"]), r["scale"]))
-    subprocess.run(["rm", "-rf", folder], check=True)
-    return results, first_use
+        for r in measured[0]["first_use"]:
+            if r["scale"] == percent:
+                scenario = next(s for s, rows in FIRST_USE.items() if r["name"] in rows)
+                r["us"] = statistics.median(t[r["name"]][0] for t in first_times[scenario])
+        for line in said:
+            m = re.match(r"deepest_opening uncovers (\d+) cells$", line)
+            if m:
+                cells = int(m.group(1))
+    return measured, cells
 
 
 def repaint_per_pixel(reactions):
@@ -244,19 +269,21 @@ def repaint_per_pixel(reactions):
     return out
 
 
-def idle(build, env):
-    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "idle_check.sh")
-    # One after the other: each focuses its window, and a window that loses the focus to the
-    # other's within its span wakes up for it.
+def idle(build, percent):
+    """The game's and the floor's idling at a scale, on a server of its own."""
+    script = os.path.join(SOURCE, "bench", "idle_check.sh")
     counts = {}
-    for name, path in [("dravik", f"{build}/dravik"),
-                       ("floor_window", f"{build}/bench/floor_window")]:
-        proc = subprocess.run(["bash", script, path, str(IDLE_SECONDS)], text=True, env=env,
-                              capture_output=True)
-        m = re.search(r"idle: (\d+) wake-ups, (\d+) system calls", proc.stdout)
-        if proc.returncode != 0 or not m:
-            sys.exit(f"idle check of {name} failed: {proc.stderr.strip()}")
-        counts[name] = {"wakeups": int(m.group(1)), "calls": int(m.group(2))}
+    with x_server(percent) as env:
+        # One after the other: each focuses its window, and a window that loses the focus to the
+        # other's within its span wakes up for it.
+        for name, path in [("dravik", f"{build}/dravik"),
+                           ("floor_window", f"{build}/bench/floor_window")]:
+            proc = subprocess.run(["bash", script, path, str(IDLE_SECONDS)], text=True, env=env,
+                                  capture_output=True)
+            m = re.search(r"idle: (\d+) wake-ups, (\d+) system calls", proc.stdout)
+            if proc.returncode != 0 or not m:
+                sys.exit(f"idle check of {name} at {percent} % failed: {proc.stderr.strip()}")
+            counts[name] = {"wakeups": int(m.group(1)), "calls": int(m.group(2))}
     return counts
 
 
@@ -300,9 +327,28 @@ def memory(build, env):
             "bitmap_kib": BITMAP[0] * BITMAP[1] * 4 / 1024}
 
 
+def soak(build):
+    """The memory of games played one after the other, at each checkpoint."""
+    with x_server(100) as env:
+        out = run([game(build), "--soak", ",".join(map(str, SOAK_CHECKPOINTS))], env)
+    return [json.loads(line) for line in out.splitlines() if line.startswith("{")]
+
+
+def outside_floor(tool, build):
+    """Start-up beside the outside floor, counted by its own tool; or why it was not."""
+    if not tool or not os.access(tool, os.X_OK):
+        return {"missing": f"no outside floor's tool at {tool}"}
+    out = run([tool, f"{build}/dravik", str(OUTSIDE_FLOOR_RUNS)])
+    counts = re.search(r"game ([\d,]+), floor ([\d,]+)", out)
+    ratio = re.search(r"^ratio ([\d.]+)$", out, re.M)
+    return {"game": int(counts.group(1).replace(",", "")),
+            "floor": int(counts.group(2).replace(",", "")),
+            "ratio": float(ratio.group(1)), "runs": OUTSIDE_FLOOR_RUNS}
+
+
 def canvas_baseline(build):
-    """The deepest opening's figures drawn by the canvas and, as the baseline it replaced, with
-    the toolkit's painter: instructions under callgrind, times from Google Benchmark."""
+    """The baseline's figures drawn by the canvas and, as the baseline it replaced, with the
+    toolkit's painter: instructions under callgrind, times from Google Benchmark."""
     bench = f"{build}/bench/canvas_baseline_bench"
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
     times = {}
@@ -324,208 +370,38 @@ def canvas_baseline(build):
                                          for w in times]}
 
 
-def measure(build, percents, scenarios):
-    results = {}
-    results["reactions"], results["first_use"] = measure_reactions(build, percents, scenarios)
+def measure(build, against, percents, scenarios, tool):
+    builds = [build] + ([against] if against else [])
+    measured, cells = measure_reactions(builds, percents, scenarios)
+    results = dict(measured[0])
+    results["method"] = METHOD
+    if cells is not None:
+        results["deepest_opening_cells"], results["deals_searched"] = cells, DEALS_SEARCHED
+    if against:
+        results["against"] = dict(measured[1])
     if scenarios or percents != list(SCALES):
         return results
     results["repaint_per_pixel"] = repaint_per_pixel(results["reactions"])
-    with x_server(100) as env:
-        programs = [f"{build}/dravik", f"{build}/bench/floor_window"]
-        results["startup"] = last_json(run([f"{build}/bench/startup_bench"] + programs, env))
-        results["startup_instructions"] = last_json(
-            run([f"{build}/bench/startup_bench", "--instructions"] + programs, env))
-        results["memory"] = memory(build, env)
-        results["idle"] = idle(build, env)
+    startup_bench = f"{build}/bench/startup_bench"
+    programs = [f"{build}/dravik", f"{build}/bench/floor_window"]
+    with x_server(100) as env:  # the times alone
+        results["startup"] = last_json(run([startup_bench] + programs, env))
+    with ThreadPoolExecutor(len(SCALES) + 1) as pool:
+        idling = {p: pool.submit(idle, build, p) for p in SCALES}
+        soaking = pool.submit(soak, build)
+        with x_server(100) as env:
+            results["startup_instructions"] = last_json(
+                run([startup_bench, "--instructions"] + programs, env))
+            if against:
+                theirs = last_json(run([startup_bench, "--instructions", f"{against}/dravik"],
+                                       env))
+                results["against"]["startup"] = theirs["instructions"]["dravik"]
+            results["memory"] = memory(build, env)
+        results["outside_floor"] = outside_floor(tool, build)
+        results["idle"] = {str(p): job.result() for p, job in idling.items()}
+        results["soak"] = soaking.result()
     results["canvas_baseline"] = canvas_baseline(build)
     return results
-
-
-def committed(report):
-    """The figures in git's HEAD, or none outside a clone or before the first."""
-    source = os.path.dirname(os.path.dirname(os.path.abspath(report)))
-    path = os.path.relpath(os.path.join(os.path.dirname(os.path.abspath(report)),
-                                        "bench-results.json"), source)
-    got = subprocess.run(["git", "-C", source, "show", f"HEAD:{path}"], capture_output=True,
-                         text=True)
-    return json.loads(got.stdout) if got.returncode == 0 else {}
-
-
-def compare(results, before, accept):
-    """Notes on each count the committed one it is gated against."""
-    results["method"] = METHOD
-    if before.get("method") != METHOD:
-        before = {}
-    def key(r):
-        return (r["name"], r.get("scale", 100))
-    for group in ("reactions", "first_use"):
-        old = {key(r): r["instructions"] for r in before.get(group, [])}
-        for r in results[group]:
-            r["committed"] = old.get(key(r))
-            r["accepted"] = accept
-    if "startup_instructions" in results:
-        old = before.get("startup_instructions", {}).get("instructions", {}).get("dravik")
-        results["startup_instructions"]["committed"] = old
-        results["startup_instructions"]["accepted"] = accept
-
-
-def budget(share):
-    return share * FRAME_US * REFERENCE_INSTRUCTIONS_PER_US
-
-
-def frame_share(count):
-    return count / (FRAME_US * REFERENCE_INSTRUCTIONS_PER_US)
-
-
-def change(count, before, accepted):
-    """The change from the committed count, and whether it passes the gate."""
-    if not before:
-        return "new", True
-    ratio = count / before - 1
-    within = ratio <= REGRESSION
-    text = f"{ratio:+.1%}"
-    if not within and accepted:
-        return text + " (accepted)", True
-    return text, within
-
-
-def million(count):
-    if count >= 1e6:
-        return f"{count / 1e6:.2f} M"
-    return f"{count / 1e3:.1f} k" if count < 1e4 else f"{count / 1e3:.0f} k"
-
-
-def rows(results):
-    """Each row: measure, scale, time, instructions, change, budget, share, within."""
-    out = []
-    for key, prefix, share in [("reactions", "", WARM_SHARE),
-                               ("first_use", "first use: ", FIRST_USE_SHARE)]:
-        limit = budget(share)
-        for r in results[key]:
-            moved, steady = change(r["instructions"], r.get("committed"), r.get("accepted"))
-            parts = []
-            if r.get("handler"):
-                parts.append(f"handler {million(r['handler'])}")
-            if r.get("repaint"):
-                parts.append(f"board repaint {million(r['repaint'])}")
-            count = f"{r['instructions']:,.0f}" + (f" ({', '.join(parts)})" if parts else "")
-            out.append((f"{prefix}{ROWS[r['name']]}", f"{r['scale']} %", f"{r['us']:,.1f} µs",
-                        count, moved, f"≤ {limit:,.0f} ({share:.0%} of a frame)",
-                        f"{frame_share(r['instructions']):.2%}",
-                        r["instructions"] <= limit and steady))
-    base = {p["scale"]: p["per_pixel"] for p in results.get("repaint_per_pixel", [])}
-    for p in results.get("repaint_per_pixel", []):
-        ratio = p["per_pixel"] / base[100]
-        whole = p["scale"] in WHOLE_SCALES
-        out.append(("board repaint of the whole board, per device pixel", f"{p['scale']} %", "",
-                    f"{p['instructions']:,.0f} / {p['pixels']:,} = {p['per_pixel']:.3f}", "",
-                    f"≤ {SCALED_REPAINT_RATIO} × 100 %" if whole else "reported",
-                    f"{ratio:.2f} ×", ratio <= SCALED_REPAINT_RATIO or not whole))
-    if "startup" not in results:
-        return out
-    s, si = results["startup"], results["startup_instructions"]
-    game, floor = s["programs"]["dravik"], s["programs"]["floor_window"]
-    count_game, count_floor = si["instructions"]["dravik"], si["instructions"]["floor_window"]
-    moved, steady = change(count_game, si.get("committed"), si.get("accepted"))
-    out.append(("start-up to the first complete frame, instructions", "100 %", "",
-                f"{count_game:,.0f} (floor {count_floor:,.0f})", moved,
-                f"≤ {STARTUP_RATIO:.2f} × floor", f"{si['ratio']:.3f} ×",
-                si["ratio"] <= STARTUP_RATIO and steady))
-    fr = s["frame_ratio"]
-    out.append((f"start-up to the first complete frame, time ({s['rounds']} interleaved runs)",
-                "100 %", f"{game['frame_ms']:.1f} ms (floor {floor['frame_ms']:.1f} ms)", "", "",
-                f"≤ {STARTUP_RATIO:.2f} × floor, median of per-run ratios",
-                f"{fr['median']:.3f} × (quartiles {fr['q1']:.3f}–{fr['q3']:.3f})",
-                fr["median"] <= STARTUP_RATIO))
-    mr = s["map_ratio"]
-    out.append(("start-up until the window is mapped, time", "100 %", f"{game['map_ms']:.1f} ms "
-                f"(floor {floor['map_ms']:.1f} ms)", "", "", "reported",
-                f"{mr['median']:.3f} × (quartiles {mr['q1']:.3f}–{mr['q3']:.3f})", True))
-    out.append(("resident memory at the first frame", "100 %", f"{game['kib']:,.0f} KiB "
-                f"(floor {floor['kib']:,.0f} KiB)", "", "", f"≤ {MEMORY_RATIO:.2f} × floor",
-                f"{s['memory_ratio']:.3f} ×", s["memory_ratio"] <= MEMORY_RATIO))
-    i = results["idle"]
-    out.append((f"idle, {IDLE_SECONDS} s shown", "100 %", f"{i['dravik']['wakeups']} wake-ups, "
-                f"{i['dravik']['calls']} system calls (floor {i['floor_window']['wakeups']} "
-                f"wake-ups)", "", "", "0 wake-ups", f"{i['dravik']['wakeups']}",
-                i["dravik"]["wakeups"] == 0))
-    return out
-
-
-def table(results):
-    lines = ["| measure | scale | median time | instructions | vs committed | budget "
-             "| share or ratio | |",
-             "|---|---|---|---|---|---|---|---|"]
-    for measure_, scale, time_, count, moved, limit, share, ok in rows(results):
-        lines.append(f"| {measure_} | {scale} | {time_} | {count} | {moved} | {limit} | {share} "
-                     f"| {'ok' if ok else 'OVER'} |")
-    return "\n".join(lines) + "\n"
-
-
-def baseline_table(results):
-    """The canvas beside the toolkit's painter, on the deepest opening's figures."""
-    b = results.get("canvas_baseline")
-    if not b:
-        return ""
-    f = b["figures"]
-    lines = [f"The deepest opening's {f['figures']:,} figures ({f['changing']:,} of them "
-             f"changing pixels), drawn on a {BITMAP[0]} × {BITMAP[1]} bitmap:", "",
-             "| drawn by | median time | instructions | share of a frame | × the canvas |",
-             "|---|---|---|---|---|"]
-    canvas = next(w for w in b["ways"] if w["name"] == "canvas")
-    for w in b["ways"]:
-        lines.append(f"| {BASELINE_LABELS[w['name']]} | {w['us']:,.1f} µs | "
-                     f"{w['instructions']:,} | {frame_share(w['instructions']):.2%} | "
-                     f"{w['instructions'] / canvas['instructions']:.1f} × |")
-    return "\n".join(lines) + "\n"
-
-
-BASELINE_LABELS = {
-    "canvas": "the canvas (`TCanvas::Rectangle`)",
-    "painter_per_figure": "`QPainter`, begun and ended for each figure, `drawRect` with pen and brush",
-    "painter": "`QPainter`, one for all, `drawRect` with pen and brush",
-    "painter_fill_rect": "`QPainter`, one for all, `fillRect` for the inside and each side",
-}
-
-
-MEMORY_PARTS = [("program", "its own program file"), ("toolkit", "the toolkit's libraries"),
-                ("libraries", "other libraries"), ("allocated", "memory it allocated"),
-                ("total", "resident in all")]
-
-
-def memory_table(results):
-    """Each program's resident memory by what it maps, and the game's beyond each floor."""
-    m = results.get("memory")
-    if not m:
-        return ""
-    programs = [("the game", m["dravik"]), ("the floor", m["floor_window"]),
-                ("the floor without its image", m["bare_floor"])]
-    lines = ["| KiB | " + " | ".join(label for _, label in MEMORY_PARTS) + " |",
-             "|---" * (len(MEMORY_PARTS) + 1) + "|"]
-    for name, parts in programs:
-        lines.append(f"| {name} | " + " | ".join(f"{parts[k]:,}" for k, _ in MEMORY_PARTS) + " |")
-    for name, parts in programs[1:]:
-        lines.append(f"| the game beyond {name} | " + " | ".join(
-            f"{m['dravik'][k] - parts[k]:+,}" for k, _ in MEMORY_PARTS) + " |")
-    beyond = m["dravik"]["total"] - m["bare_floor"]["total"]
-    lines.append("")
-    lines.append(f"The board's bitmap, {BITMAP[0]} × {BITMAP[1]} pixels of 4 bytes, is "
-                 f"{m['bitmap_kib']:,.0f} KiB of the {beyond:,} KiB the game holds beyond the "
-                 f"bare layout; beyond the floor with its image, the bitmap is on both sides.")
-    return "\n".join(lines) + "\n"
-
-
-# The report's generated parts, each between its markers.
-BLOCKS = {"bench table": table, "canvas baseline": baseline_table, "memory": memory_table}
-
-
-def render(results, text):
-    """The report with every generated part made afresh from the results."""
-    for name, make in BLOCKS.items():
-        begin, end = f"<!-- {name}: begin -->", f"<!-- {name}: end -->"
-        start, stop = text.index(begin) + len(begin), text.index(end)
-        text = text[:start] + "\n" + make(results) + text[stop:]
-    return text
 
 
 def write_report(report, results):
@@ -540,17 +416,18 @@ def write_report(report, results):
 def smoke(build):
     """Every reaction once at 200 %, on a server of its own, each row printed."""
     with x_server(200) as env:
-        times = timed(build, env, ["--warmups", "0", "--runs", "1"])
+        times, _ = timed(build, env, ["--warmups", "0", "--runs", "1"])
     missing = [row for row in ROWS if row not in times]
-    for row, spans in times.items():
-        print(f"{row} {spans[0]:.1f} us")
+    for row, spans_ in times.items():
+        print(f"{row} {spans_[0]:.1f} us")
     if missing:
         sys.exit(f"no figure for {', '.join(missing)}")
     return 0
 
 
 def smoke_callgrind(build):
-    """One reaction under callgrind: its span dumped under its row, every thread counted."""
+    """One reaction under callgrind: its span dumped under its row at each frame handed over and
+    once idle, every thread counted."""
     folder = tempfile.mkdtemp(prefix="dravik-bench-")
     try:
         with x_server(100) as env:
@@ -559,9 +436,12 @@ def smoke_callgrind(build):
     finally:
         subprocess.run(["rm", "-rf", folder], check=True)
     runs = counts.get("typical_opening", [])
-    print(f"typical_opening: {[count for count, _ in runs]} instructions")
-    if len(runs) != 1 or runs[0][0] < 10_000:
-        sys.exit("the measured span was not dumped with its instructions")
+    print(f"typical_opening: {[(r['pixels'], r['idle']) for r in runs]} instructions to the last "
+          "pixel change and until idle")
+    if len(runs) != 1 or not runs[0]["pixels"] or runs[0]["pixels"] < 10_000:
+        sys.exit("the measured span was not dumped at its frame with its instructions")
+    if runs[0]["idle"] < runs[0]["pixels"]:
+        sys.exit("the span until idle counts less than until its frame")
     return 0
 
 
@@ -574,9 +454,12 @@ def main(argv):
     parser.add_argument("--smoke", action="store_true")
     parser.add_argument("--smoke-callgrind", action="store_true")
     parser.add_argument("--report")
+    parser.add_argument("--against", nargs=2, metavar=("BUILD_DIR", "REV"))
     parser.add_argument("--accept", action="store_true")
     parser.add_argument("--only", default="")
     parser.add_argument("--scales", default="")
+    parser.add_argument("--outside-floor",
+                        default=os.path.join(SOURCE, "..", "shared", "perf", "startup-count"))
     args = parser.parse_args(argv[1:])
     if args.render:
         sys.stdout.write(render(json.load(open(args.render[0])), open(args.render[1]).read()))
@@ -587,17 +470,20 @@ def main(argv):
         return smoke_callgrind(args.build)
     scenarios = [s for s in args.only.split(",") if s]
     percents = [int(p) for p in args.scales.split(",") if p] or list(SCALES)
-    results = measure(args.build, percents, scenarios)
-    report = args.report or os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
-                                         "docs", "performance.md")
-    compare(results, committed(report), args.accept)
-    sys.stdout.write(table(results))
+    against_build, rev = args.against or (None, None)
+    results = measure(args.build, against_build, percents, scenarios,
+                      os.path.abspath(args.outside_floor))
+    if against_build:
+        results["against"].update(rev=rev, accepted=args.accept)
+    sys.stdout.write(reactions_table(results))
+    if against_build:
+        sys.stdout.write("\n" + side_by_side_table(results))
     if args.report and not scenarios and percents == list(SCALES):
         write_report(args.report, results)
-        print(f"the table in {args.report} and its figures are rewritten")
-    missed = [f"{r[0]} at {r[1]}" for r in rows(results) if not r[7]]
+        print(f"the tables in {args.report} and their figures are rewritten")
+    missed = [name for name, ok in checks(results) if not ok]
     for name in missed:
-        print(f"over its budget or the committed figure: {name}", file=sys.stderr)
+        print(f"over its budget or beside the other build: {name}", file=sys.stderr)
     return 1 if missed else 0
 
 

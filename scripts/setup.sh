@@ -87,13 +87,28 @@ ensure_packages() {
         fail "apt-get could not install: ${missing[*]}"
 }
 
-# Configures one preset and builds it (or the given targets). On a terminal Ninja's [n/N] line
-# shows the progress.
+# As many build jobs as the machine can carry now: one for each processor that the load leaves
+# free and each GiB of memory available (a compile against the toolkit's headers takes up to
+# one), and at least one.
+machine_jobs() {
+    local processors load memory
+    processors=$(nproc)
+    load=$(cut -d. -f1 /proc/loadavg)
+    memory=$(awk '/^MemAvailable:/ { print int($2 / 1048576) }' /proc/meminfo)
+    local jobs=$((processors - load))
+    [ "$memory" -ge "$jobs" ] || jobs=$memory
+    [ "$jobs" -ge 1 ] || jobs=1
+    echo "$jobs"
+}
+
+# Configures one preset and builds it (or the given targets), with DRAVIK_BUILD_JOBS jobs where
+# that is set. On a terminal Ninja's [n/N] line shows the progress.
 build_preset() {
     local preset=$1 what=$2
     shift 2
     local targets=()
     [ $# -eq 0 ] || targets=(--target "$@")
+    [ -z "${DRAVIK_BUILD_JOBS:-}" ] || targets+=(--parallel "$DRAVIK_BUILD_JOBS")
     say "configuring the $preset build"
     quietly cmake --preset "$preset" || fail "configuring the $preset build failed (its output is above)"
     say "building $what"

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
+#include <QPixmap>
 
 #include "app/desktop_identity.h"
 #include "support/toolkit_printers.h"
@@ -26,6 +27,30 @@ TEST(DesktopIdentity, TheWindowIconIsTheMenuIconInTheTaskBarSizes) {
                   installed.convertToFormat(QImage::Format_ARGB32_Premultiplied))
             << size;
     }
+}
+
+// Every new window is handed the icon in every size at the screen's ratio: the same pictures the
+// toolkit's own icon gives, ready made (straight ARGB, the ratio marked), so no window copies them.
+TEST(DesktopIdentity, TheWindowIconGivesTheToolkitsPicturesReadyMadeAtEveryScale) {
+    ApplyDesktopIdentity();
+    const QIcon icon = QApplication::windowIcon();
+    QIcon toolkits;
+    for (const int size : {16, 24, 32, 48, 64})
+        toolkits.addPixmap(QPixmap::fromImage(
+            QImage(QStringLiteral(DRAVIK_ICON_DIR "/%1/org.dravik.Dravik.png").arg(size))));
+    for (const qreal scale : {1.0, 1.25, 1.5, 2.0, 3.0})
+        for (const QSize size : toolkits.availableSizes()) {
+            const QPixmap given = icon.pixmap(size, scale), expected = toolkits.pixmap(size, scale);
+            EXPECT_EQ(given.size(), expected.size()) << size.width() << " at " << scale;
+            EXPECT_EQ(given.devicePixelRatio(), expected.devicePixelRatio())
+                << size.width() << " at " << scale;
+            EXPECT_EQ(given.toImage().format(), QImage::Format_ARGB32);
+            EXPECT_EQ(given.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                      expected.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied))
+                << size.width() << " at " << scale;
+            EXPECT_EQ(icon.pixmap(size, scale).cacheKey(), given.cacheKey())
+                << size.width() << " at " << scale << " was made again";
+        }
 }
 
 }  // namespace

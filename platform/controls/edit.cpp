@@ -14,7 +14,7 @@ TEdit::TEdit(QWidget* parent, const QString& text) : QLineEdit(text, parent), gi
     // from the first face it finds, and some Chinese faces have small, faint digits. Only the
     // faces are the box's own; the size and the rest follow the window's font.
     const QFont window = parent->font();
-    if (const QString latin = LatinFace(window); !latin.isEmpty()) {
+    if (const QString latin = LatinFace(); !latin.isEmpty()) {
         QFont digits;
         digits.setFamilies(QStringList{latin} + window.families());
         setFont(digits);

@@ -14,10 +14,9 @@ const QString DesignedFace = QStringLiteral("MS Sans Serif");
 const QStringList LatinFaces = {"DejaVu Sans", "Bitstream Vera Sans", "Liberation Sans", "Arimo",
                                 "FreeSans",    "Nimbus Sans",         "TeX Gyre Heros"};
 
-QString TraditionalChineseFace() {
+QString TraditionalChineseFace(const QStringList& installed) {
     // In order of preference; the Debian package offers the same faces as alternatives.
     static const QStringList preferred = QString::fromUtf8(DRAVIK_CHINESE_FACES).split(u'|');
-    const QStringList installed = QFontDatabase::families();
     for (const QString& face : preferred)
         if (installed.contains(face)) return face;
     return {};
@@ -52,20 +51,27 @@ void SayWhatToInstall(bool noFontAtAll) {
 
 QFont FormFont(int pixelHeight) {
     QFont font(DesignedFace);
-    const QString chinese = TraditionalChineseFace();
-    if (!chinese.isEmpty())
+    const QStringList installed = QFontDatabase::families();
+    const QString chinese = TraditionalChineseFace(installed);
+    // The toolkit takes every glyph it can from the first listed face it has. Where the designed
+    // face is not installed that is the Chinese one, asked for after it or alone; asked for
+    // after a face that is not there, it costs the font library's search for stand-ins for
+    // both, for every script, at start-up.
+    if (!chinese.isEmpty() && installed.contains(DesignedFace))
         font.setFamilies({DesignedFace, chinese});
+    else if (!chinese.isEmpty())
+        font.setFamilies({chinese});
     else if (QFontDatabase::families(QFontDatabase::TraditionalChinese).isEmpty())
-        SayWhatToInstall(LatinFace(font).isEmpty());
+        SayWhatToInstall(LatinFace().isEmpty());
     font.setPixelSize(pixelHeight);
     return font;
 }
 
-QString LatinFace(const QFont& font) {
+QString LatinFace() {
     // The font library would match the window's Latin face for the player's language: under
     // zh_TW a Chinese face, whose digits sit lower, or with AR PL UMing alone a small, faint serif.
     const QStringList installed = QFontDatabase::families();
     for (const QString& face : LatinFaces)
         if (installed.contains(face)) return face;
-    return QFontInfo(QFont(font.families().value(0, font.family()))).family();
+    return QFontInfo(QFont(DesignedFace)).family();
 }

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QEvent>
 #include <QString>
+#include <QThreadPool>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -78,6 +79,10 @@ TApplication::TApplication(int& argc, char** argv) {
     held.clear();
     qApp->installEventFilter(&firstWindow_);
     LoadToolkitTranslations(toolkitTexts_);
+    // The toolkit's raster engine shares a large fill out among its pooled threads, as the
+    // buttons' bevels are on a scaled screen, and a pooled thread left idle ends half a minute
+    // later: wake-ups of a game with nothing to do. The few it makes wait for the next fill.
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
 }
 
 TApplication::~TApplication() = default;
